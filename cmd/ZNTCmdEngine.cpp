@@ -1,0 +1,111 @@
+#include "cmd/ZNTCmdEngine.h"
+
+#include <cstdio>
+
+#include "cmd/CommandLine.h"
+#include "core/EcLibrary.h"
+
+static bool IsOnCharacter(const CString& s) { return s == "1"; }
+
+BOOL ZNTCmdEngine::LoadEcLibrary() { return BindEcLibrary(&m_hRadioLibrary); }
+
+void ZNTCmdEngine::ProcessCommandLine(CString line) {
+    m_bSkipDetect = false;
+    LoadEcLibrary();
+    CommandRequest request = ParseCommand(line);
+    m_bSkipDetect = request.skipDetect;
+    switch (request.kind) {
+        case CommandKind::Set:
+            SetRadios(CString(request.bluetooth), CString(request.wireless));
+            break;
+        case CommandKind::Get:
+            QueryStatus();
+            break;
+        case CommandKind::Usage:
+            ShowUsage();
+            break;
+        case CommandKind::None:
+            break;
+    }
+    FreeEcLibrary(m_hRadioLibrary);
+}
+
+BOOL ZNTCmdEngine::SetRadios(CString bluetooth, CString wireless) {
+    CString trace;
+    trace.Format("bluetooth=%s, wireless=%s", static_cast<const char*>(bluetooth),
+                 static_cast<const char*>(wireless));
+    ::OutputDebugStringA(trace);
+    m_controller.ReadStatus();
+
+    if (m_controller.IsWirelessPresent() == 1 || m_bSkipDetect) {
+        if (IsOnCharacter(wireless)) {
+            ::OutputDebugStringA("wireless == DEVICEOPENED");
+            m_controller.SetWireless(TRUE);
+            fputs("Enable Wireless feature.\n", stdout);
+        } else {
+            m_controller.SetWireless(FALSE);
+            ::OutputDebugStringA("Disable Wireless device.\n");
+            fputs("Disable Wireless device.\n", stdout);
+        }
+    } else {
+        fputs("Cannot find Wireless device.\n", stdout);
+    }
+
+    // Decided on the status cached by the read above or by the one inside SetWireless.
+    if (m_controller.IsBluetoothPresent() == 1 || m_bSkipDetect) {
+        if (IsOnCharacter(bluetooth)) {
+            m_controller.SetBluetooth(TRUE);
+            fputs("Enable Bluetooth feature.\n", stdout);
+        } else {
+            m_controller.SetBluetooth(FALSE);
+            fputs("Disable Bluetooth device.\n", stdout);
+        }
+    } else {
+        fputs("Cannot find Bluetooth device.\n", stdout);
+    }
+
+    NotifyTrayProgram();
+    return TRUE;
+}
+
+void ZNTCmdEngine::NotifyTrayProgram() {
+    if (!::FindWindowA("ZentaraClass", nullptr)) return;
+    m_pNotifyEvent = new CEvent(FALSE, FALSE, "ZentaraNotifyEvent", nullptr);
+    m_pNotifyEvent->SetEvent();
+}
+
+BOOL ZNTCmdEngine::QueryStatus() {
+    m_controller.ReadStatus();
+    const bool killSwitchOff = m_controller.IsKillSwitchOn() != 1;
+
+    if (m_controller.IsWirelessPresent() == 1 || m_bSkipDetect)
+        fputs(killSwitchOff                        ? "Kill Switch turns off.\n"
+              : m_controller.IsWirelessOn() == 1 ? "Wireless feature is On.\n"
+                                                 : "Wireless feature is Off.\n",
+              stdout);
+    else
+        fputs("Cannot find Wireless device.\n", stdout);
+
+    if (m_controller.IsBluetoothPresent() == 1 || m_bSkipDetect)
+        fputs(killSwitchOff                         ? "You need to turn Kill Switch on.\n"
+              : m_controller.IsBluetoothOn() == 1 ? "Bluetooth feature is On.\n"
+                                                  : "Bluetooth feature is Off.\n",
+              stdout);
+    else
+        fputs("Cannot find Bluetooth device.\n", stdout);
+    return TRUE;
+}
+
+void ZNTCmdEngine::ShowUsage() {
+    static const char* const kPieces[] = {
+        "\n",
+        "Zentara.exe\n",
+        "\t/set=00\n", "\tDisable Wireless & Bluetooth", "\n",
+        "\t/set=01\n", "\tEnable Bluetooth only", "\n",
+        "\t/set=10\n", "\tEnable Wireless only", "\n",
+        "\t/set=11\n", "\tEnable Wireless & Bluetooth", "\n",
+        "\t/get\n", "\tQuery Wireless & Bluetooth current status", "\n",
+        "\t/skip\n", "\tDon't detect Wireless & Bluetooth hardware device", "\n",
+    };
+    for (const char* piece : kPieces) fputs(piece, stdout);
+}

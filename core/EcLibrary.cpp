@@ -1,0 +1,74 @@
+#include "core/EcLibrary.h"
+
+#include "framework/AfxMessageBox.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+HWQX_EVALUATE_FN g_pfnEvaluate = nullptr;
+
+// The module this process loaded itself; only that one is freed again.
+static HMODULE s_hLoadedHere = nullptr;
+
+static void Trace(const char* what, const char* path) {
+    char line[MAX_PATH + 96];
+    snprintf(line, sizeof line, "EC library: %s %s (error %lu)", what, path,
+             static_cast<unsigned long>(::GetLastError()));
+    ::OutputDebugStringA(line);
+}
+
+// Loads the library from folder (no trailing separator); null when it is not there.
+static HMODULE LoadFrom(const char* folder) {
+    char path[MAX_PATH];
+    int n = snprintf(path, sizeof path, "%s\\%s", folder, HWQX_LIBRARY_FILE);
+    if (n <= 0 || n >= static_cast<int>(sizeof path)) return nullptr;
+    HMODULE module = ::LoadLibraryExA(path, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    if (!module) Trace("cannot load", path);
+    return module;
+}
+
+static HMODULE LoadFromTrustedFolders() {
+    char folder[MAX_PATH];
+    DWORD n = ::GetModuleFileNameA(nullptr, folder, sizeof folder);
+    if (n > 0 && n < sizeof folder) {
+        char* slash = strrchr(folder, '\\');
+        if (slash) {
+            *slash = '\0';
+            if (HMODULE m = LoadFrom(folder)) return m;
+        }
+    }
+    UINT s = ::GetSystemDirectoryA(folder, sizeof folder);
+    if (s > 0 && s < sizeof folder) return LoadFrom(folder);
+    return nullptr;
+}
+
+[[noreturn]] static void FailBinding() {
+    AfxMessageBox("HWQX.dll ERROR!", MB_OK);
+    exit(EXIT_EC_LIBRARY);
+}
+
+BOOL BindEcLibrary(HMODULE* module) {
+    *module = ::GetModuleHandleA(HWQX_MODULE_NAME);
+    BOOL fresh = FALSE;
+    if (!*module) {
+        *module = LoadFromTrustedFolders();
+        if (!*module) FailBinding();
+        s_hLoadedHere = *module;
+        fresh = TRUE;
+    }
+    g_pfnEvaluate = reinterpret_cast<HWQX_EVALUATE_FN>(::GetProcAddress(*module, HWQX_EXPORT_NAME));
+    if (!g_pfnEvaluate) {
+        Trace("no export " HWQX_EXPORT_NAME " in", HWQX_LIBRARY_FILE);
+        FailBinding();
+    }
+    return fresh;
+}
+
+void FreeEcLibrary(HMODULE module) {
+    g_pfnEvaluate = nullptr;
+    if (module && module == s_hLoadedHere) {
+        ::FreeLibrary(module);
+        s_hLoadedHere = nullptr;
+    }
+}

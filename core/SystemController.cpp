@@ -1,0 +1,67 @@
+#include "core/SystemController.h"
+
+#include "core/EcLibrary.h"
+
+namespace {
+
+// Holds the session-wide cycle lock. A holder keeps it for two EC calls only; the bound
+// keeps a stopped process (a debugger, a hung library) from freezing every other user,
+// who then goes on unlocked as the EC itself would allow.
+class CycleLock {
+public:
+    CycleLock() : m_hMutex(::CreateMutexA(nullptr, FALSE, RADIO_CYCLE_LOCK_NAME)) {
+        if (!m_hMutex) return;
+        DWORD r = ::WaitForSingleObject(m_hMutex, kWaitMs);
+        m_bOwned = (r == WAIT_OBJECT_0 || r == WAIT_ABANDONED);
+        if (!m_bOwned) ::OutputDebugStringA("SystemController: radio cycle lock not taken");
+    }
+    ~CycleLock() {
+        if (m_bOwned) ::ReleaseMutex(m_hMutex);
+        if (m_hMutex) ::CloseHandle(m_hMutex);
+    }
+    CycleLock(const CycleLock&) = delete;
+    CycleLock& operator=(const CycleLock&) = delete;
+
+private:
+    static constexpr DWORD kWaitMs = 5000;
+    HANDLE m_hMutex;
+    bool m_bOwned = false;
+};
+
+}  // namespace
+
+BOOL SystemController::ReadStatus() {
+    m_status = EC_READ_PRESET;
+    uint8_t input[1] = {EC_REG_RADIO};
+    EcRead(input, 1, &m_status, 1);
+    return TRUE;
+}
+
+BOOL SystemController::SetRadioBit(uint8_t mask, BOOL on) {
+    CycleLock lock;
+    ReadStatus();
+    uint8_t input[2] = {EC_REG_RADIO,
+                        static_cast<uint8_t>(on ? (m_status | mask) : (m_status & ~mask))};
+    EcWrite(input, 2);
+    return TRUE;
+}
+
+BOOL SystemController::NotifyDriver(DWORD w0, DWORD w1, DWORD w2) {
+    DWORD buffer[3] = {w0, w1, w2};
+    DWORD returned = 0;
+    if (m_hDevice)
+        ::DeviceIoControl(m_hDevice, IOCTL_RADIO_NOTIFY, buffer, sizeof buffer, buffer,
+                          sizeof buffer, &returned, nullptr);
+    return TRUE;
+}
+
+BOOL SystemController::EcRead(uint8_t* input, int32_t inputLength, uint8_t* output,
+                              int32_t outputLength) {
+    if (g_pfnEvaluate) g_pfnEvaluate(EC_CMD_READ, input, inputLength, output, outputLength);
+    return TRUE;
+}
+
+BOOL SystemController::EcWrite(uint8_t* input, int32_t inputLength) {
+    if (g_pfnEvaluate) g_pfnEvaluate(EC_CMD_WRITE, input, inputLength, nullptr, 0);
+    return TRUE;
+}

@@ -1,0 +1,5 @@
+#pragma once
+// A modal message box captioned with the application title; returns the button chosen.
+#include <windows.h>
+
+int AfxMessageBox(const char* text, UINT type = MB_OK, UINT helpContext = 0);
