@@ -1,0 +1,180 @@
+// The radio controller against a recording stand-in for the EC library's entry point.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/EcLibrary.h"
+#include "core/SystemController.h"
+
+namespace {
+
+struct Call {
+    uint8_t command;
+    std::vector<uint8_t> input;
+    bool hasOutput;
+    int32_t outputLength;
+    bool operator==(const Call& o) const {
+        return command == o.command && input == o.input && hasOutput == o.hasOutput &&
+               outputLength == o.outputLength;
+    }
+};
+
+struct FakeEc {
+    uint8_t reg = 0;
+    bool answersReads = true;
+    std::vector<Call> calls;
+} s_ec;
+
+int HWQX_CALL FakeEvaluate(uint8_t command, uint8_t* input, int32_t inputLength, uint8_t* output,
+                           int32_t outputLength) {
+    s_ec.calls.push_back({command, std::vector<uint8_t>(input, input + inputLength),
+                          output != nullptr, outputLength});
+    if (command == EC_CMD_READ && s_ec.answersReads && output) *output = s_ec.reg;
+    if (command == EC_CMD_WRITE) s_ec.reg = input[1];
+    return 1;
+}
+
+const Call kRead{EC_CMD_READ, {0xBB}, true, 1};
+Call Write(uint8_t v) { return Call{EC_CMD_WRITE, {0xBB, v}, false, 0}; }
+
+class ControllerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        s_ec = FakeEc();
+        g_pfnEvaluate = &FakeEvaluate;
+    }
+    void TearDown() override { g_pfnEvaluate = nullptr; }
+    SystemController c;
+};
+
+struct Bits {
+    int wlanOn, btOn, wlanPresent, btPresent, killSwitchOn;
+};
+
+Bits Read(const SystemController& c) {
+    return {c.IsWirelessOn(), c.IsBluetoothOn(), c.IsWirelessPresent(), c.IsBluetoothPresent(),
+            c.IsKillSwitchOn()};
+}
+
+}  // namespace
+
+TEST_F(ControllerTest, AccessorsReportEachBitAsOneOrZero) {
+    struct Case {
+        uint8_t reg;
+        Bits bits;
+    } cases[] = {
+        {0x00, {0, 0, 0, 0, 0}}, {0x1F, {1, 1, 1, 1, 1}}, {0x01, {1, 0, 0, 0, 0}},
+        {0x02, {0, 1, 0, 0, 0}}, {0x04, {0, 0, 1, 0, 0}}, {0x08, {0, 0, 0, 1, 0}},
+        {0x10, {0, 0, 0, 0, 1}}, {0xE0, {0, 0, 0, 0, 0}}, {0xFF, {1, 1, 1, 1, 1}},
+    };
+    for (const Case& k : cases) {
+        s_ec.reg = k.reg;
+        EXPECT_TRUE(c.ReadStatus());
+        Bits b = Read(c);
+        EXPECT_EQ(b.wlanOn, k.bits.wlanOn) << std::hex << int(k.reg);
+        EXPECT_EQ(b.btOn, k.bits.btOn) << std::hex << int(k.reg);
+        EXPECT_EQ(b.wlanPresent, k.bits.wlanPresent) << std::hex << int(k.reg);
+        EXPECT_EQ(b.btPresent, k.bits.btPresent) << std::hex << int(k.reg);
+        EXPECT_EQ(b.killSwitchOn, k.bits.killSwitchOn) << std::hex << int(k.reg);
+    }
+}
+
+TEST_F(ControllerTest, ReadSendsCommand176ForRegisterBBWithOneByteOutput) {
+    s_ec.reg = 0x1C;
+    c.ReadStatus();
+    EXPECT_EQ(s_ec.calls, std::vector<Call>{kRead});
+    EXPECT_EQ(c.m_status, 0x1C);
+}
+
+TEST_F(ControllerTest, LibraryThatNeverAnswersLeavesThePreset) {
+    s_ec.answersReads = false;
+    c.ReadStatus();
+    EXPECT_EQ(c.m_status, 0x66);
+    Bits b = Read(c);
+    EXPECT_EQ(b.wlanOn, 0);
+    EXPECT_EQ(b.btOn, 1);
+    EXPECT_EQ(b.wlanPresent, 1);
+    EXPECT_EQ(b.btPresent, 0);
+    EXPECT_EQ(b.killSwitchOn, 0);
+    // A set after a failed read writes the preset back with one bit changed.
+    c.SetWireless(TRUE);
+    EXPECT_EQ(s_ec.calls.back(), Write(0x67));
+}
+
+TEST_F(ControllerTest, SetWritesTheWholeByteWithOneBitChanged) {
+    struct Case {
+        uint8_t reg;
+        bool wireless;
+        BOOL on;
+        uint8_t written;
+    } cases[] = {
+        {0x1C, true, TRUE, 0x1D},   // upper bits and presence carried over
+        {0xFF, false, FALSE, 0xFD},
+        {0xFF, true, FALSE, 0xFE},
+        {0xE0, false, 2, 0xE2},     // any nonzero value means on
+        {0x00, true, TRUE, 0x01},   // no presence or kill-switch check here
+        {0x03, true, TRUE, 0x03},   // already on: written unchanged all the same
+    };
+    for (const Case& k : cases) {
+        s_ec = FakeEc();
+        s_ec.reg = k.reg;
+        EXPECT_TRUE(k.wireless ? c.SetWireless(k.on) : c.SetBluetooth(k.on));
+        std::vector<Call> expected{kRead, Write(k.written)};
+        EXPECT_EQ(s_ec.calls, expected) << std::hex << int(k.reg);
+    }
+}
+
+TEST_F(ControllerTest, CachedStatusIsTheValueReadBeforeTheWrite) {
+    s_ec.reg = 0x1C;
+    c.SetWireless(TRUE);
+    EXPECT_EQ(c.IsWirelessOn(), 0);
+    c.ReadStatus();
+    EXPECT_EQ(c.IsWirelessOn(), 1);
+}
+
+TEST_F(ControllerTest, SwitchingBothRadiosIsTwoCompleteCycles) {
+    s_ec.reg = 0x1C;
+    c.SetWireless(TRUE);
+    c.SetBluetooth(TRUE);
+    std::vector<Call> expected{kRead, Write(0x1D), kRead, Write(0x1F)};
+    EXPECT_EQ(s_ec.calls, expected);
+}
+
+TEST_F(ControllerTest, NotifyWithoutDeviceHasNoEffect) {
+    EXPECT_TRUE(c.NotifyDriver(RADIO_NOTIFY_TAG, 0, 0));
+    EXPECT_TRUE(s_ec.calls.empty());
+}
+
+TEST(ControllerUnbound, NoCallThroughANullEntryPoint) {
+    g_pfnEvaluate = nullptr;
+    SystemController c;
+    EXPECT_TRUE(c.ReadStatus());
+    EXPECT_EQ(c.m_status, 0x66);
+    EXPECT_TRUE(c.SetBluetooth(TRUE));
+}
+
+// Binding runs against the simulator library next to the test program.
+TEST(EcLibraryBinding, FreshLoadIsFreedAgain) {
+    ASSERT_EQ(::GetModuleHandleA("HWQX"), nullptr);
+    HMODULE module = nullptr;
+    EXPECT_TRUE(BindEcLibrary(&module));
+    EXPECT_NE(module, nullptr);
+    EXPECT_NE(g_pfnEvaluate, nullptr);
+    FreeEcLibrary(module);
+    EXPECT_EQ(g_pfnEvaluate, nullptr);
+    EXPECT_EQ(::GetModuleHandleA("HWQX"), nullptr);
+}
+
+TEST(EcLibraryBinding, LibraryAlreadyPresentIsUsedAndNotFreed) {
+    HMODULE mine = ::LoadLibraryA("HWQX.dll");
+    ASSERT_NE(mine, nullptr);
+    HMODULE module = nullptr;
+    EXPECT_FALSE(BindEcLibrary(&module));
+    EXPECT_EQ(module, mine);
+    EXPECT_EQ(reinterpret_cast<FARPROC>(g_pfnEvaluate), ::GetProcAddress(mine, "HWQXEvaluate"));
+    FreeEcLibrary(module);
+    // Still loaded: the only reference is ours, which the binding did not take.
+    EXPECT_EQ(::GetModuleHandleA("HWQX"), mine);
+    ::FreeLibrary(mine);
+    EXPECT_EQ(::GetModuleHandleA("HWQX"), nullptr);
+}

@@ -1,0 +1,169 @@
+#include "tests/support/ProcessRunner.h"
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+std::string QuoteArguments(const std::vector<std::string>& args) {
+    std::string line;
+    for (const std::string& a : args) {
+        if (!line.empty()) line += ' ';
+        if (!a.empty() && a.find_first_of(" \t\"") == std::string::npos) {
+            line += a;
+            continue;
+        }
+        line += '"';
+        size_t backslashes = 0;
+        for (char c : a) {
+            if (c == '\\') {
+                ++backslashes;
+                continue;
+            }
+            if (c == '"') line.append(backslashes * 2 + 1, '\\');
+            else line.append(backslashes, '\\');
+            backslashes = 0;
+            line += c;
+        }
+        line.append(backslashes * 2, '\\');
+        line += '"';
+    }
+    return line;
+}
+
+// The current environment with the overrides applied, as a sorted environment block.
+static std::string EnvironmentBlock(const std::vector<std::pair<std::string, std::string>>& env) {
+    std::map<std::string, std::string> vars;
+    char* block = ::GetEnvironmentStringsA();
+    for (const char* p = block; *p; p += strlen(p) + 1) {
+        std::string entry(p);
+        size_t eq = entry.find('=', 1);
+        if (eq != std::string::npos) vars[entry.substr(0, eq)] = entry.substr(eq + 1);
+    }
+    ::FreeEnvironmentStringsA(block);
+    for (const auto& kv : env) {
+        if (kv.second.empty()) vars.erase(kv.first);
+        else vars[kv.first] = kv.second;
+    }
+    std::string out;
+    for (const auto& kv : vars) out += kv.first + "=" + kv.second + '\0';
+    out += '\0';
+    return out;
+}
+
+static HANDLE InheritableFile(const std::string& path) {
+    SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
+    return ::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &sa,
+                         CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+static std::string TempFileName(const char* prefix) {
+    char dir[MAX_PATH], name[MAX_PATH];
+    ::GetTempPathA(sizeof dir, dir);
+    ::GetTempFileNameA(dir, prefix, 0, name);
+    return name;
+}
+
+RunningProcess::RunningProcess(const std::string& exe, const std::vector<std::string>& args,
+                               const ProcessOptions& options)
+    : m_timeoutMs(options.timeoutMs),
+      m_outPath(TempFileName("out")),
+      m_errPath(TempFileName("err")) {
+    std::vector<std::string> all{exe};
+    all.insert(all.end(), args.begin(), args.end());
+    std::string cmdLine = QuoteArguments(all);
+    std::string env = EnvironmentBlock(options.env);
+
+    HANDLE out = InheritableFile(m_outPath), err = InheritableFile(m_errPath);
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    si.dwFlags = STARTF_USESTDHANDLES;
+    si.hStdInput = nullptr;
+    si.hStdOutput = out;
+    si.hStdError = err;
+    PROCESS_INFORMATION pi = {};
+    if (::CreateProcessA(exe.c_str(), &cmdLine[0], nullptr, nullptr, TRUE, 0, &env[0], nullptr,
+                         &si, &pi)) {
+        m_process = pi.hProcess;
+        m_pid = pi.dwProcessId;
+        ::CloseHandle(pi.hThread);
+    }
+    ::CloseHandle(out);
+    ::CloseHandle(err);
+}
+
+RunningProcess::~RunningProcess() {
+    if (m_process) {
+        ::TerminateProcess(m_process, 255);
+        ::WaitForSingleObject(m_process, 5000);
+        ::CloseHandle(m_process);
+    }
+    ::DeleteFileA(m_outPath.c_str());
+    ::DeleteFileA(m_errPath.c_str());
+}
+
+ProcessResult RunningProcess::Wait() {
+    ProcessResult r;
+    if (!m_process) {
+        r.exitCode = static_cast<DWORD>(-1);
+        return r;
+    }
+    if (::WaitForSingleObject(m_process, m_timeoutMs) != WAIT_OBJECT_0) {
+        r.timedOut = true;
+        ::TerminateProcess(m_process, 255);
+        ::WaitForSingleObject(m_process, 5000);
+    }
+    ::GetExitCodeProcess(m_process, &r.exitCode);
+    ::CloseHandle(m_process);
+    m_process = nullptr;
+    r.out = ReadFileText(m_outPath);
+    r.err = ReadFileText(m_errPath);
+    return r;
+}
+
+ProcessResult RunProgram(const std::string& exe, const std::vector<std::string>& args,
+                         const ProcessOptions& options) {
+    RunningProcess p(exe, args, options);
+    return p.Wait();
+}
+
+std::string BinDir() {
+    char path[MAX_PATH];
+    DWORD n = ::GetModuleFileNameA(nullptr, path, sizeof path);
+    std::string s(path, n);
+    return s.substr(0, s.find_last_of('\\'));
+}
+
+TempDir::TempDir() {
+    std::string base = TempFileName("kdt");
+    ::DeleteFileA(base.c_str());
+    ::CreateDirectoryA(base.c_str(), nullptr);
+    m_path = base;
+}
+
+TempDir::~TempDir() {
+    WIN32_FIND_DATAA fd;
+    HANDLE h = ::FindFirstFileA((m_path + "\\*").c_str(), &fd);
+    if (h != INVALID_HANDLE_VALUE) {
+        do {
+            std::string name = fd.cFileName;
+            if (name != "." && name != "..") ::DeleteFileA(File(name).c_str());
+        } while (::FindNextFileA(h, &fd));
+        ::FindClose(h);
+    }
+    ::RemoveDirectoryA(m_path.c_str());
+}
+
+std::string ReadFileText(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+bool WriteFileText(const std::string& path, const std::string& text) {
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    f << text;
+    return static_cast<bool>(f);
+}

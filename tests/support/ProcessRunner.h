@@ -1,0 +1,64 @@
+#pragma once
+// Runs a program of the build as a user would, with its standard output and error
+// captured, extra environment variables, and a time limit.
+#include <windows.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+struct ProcessResult {
+    DWORD exitCode = 0;
+    bool timedOut = false;
+    std::string out;  // standard output, bytes as written
+    std::string err;  // standard error (with WINEDEBUG=+debugstr, also the traces)
+};
+
+struct ProcessOptions {
+    std::vector<std::pair<std::string, std::string>> env;  // set (or, with "", cleared)
+    DWORD timeoutMs = 30000;
+};
+
+class RunningProcess {
+public:
+    RunningProcess(const std::string& exe, const std::vector<std::string>& args,
+                   const ProcessOptions& options);
+    ~RunningProcess();
+    RunningProcess(const RunningProcess&) = delete;
+    RunningProcess& operator=(const RunningProcess&) = delete;
+
+    bool Started() const { return m_process != nullptr; }
+    DWORD ProcessId() const { return m_pid; }
+    // Waits for the end (killing the program after the time limit) and collects output.
+    ProcessResult Wait();
+
+private:
+    HANDLE m_process = nullptr;
+    DWORD m_pid = 0;
+    DWORD m_timeoutMs;
+    std::string m_outPath, m_errPath;
+};
+
+ProcessResult RunProgram(const std::string& exe, const std::vector<std::string>& args,
+                         const ProcessOptions& options = {});
+
+// The folder of the running test program: the build's bin folder.
+std::string BinDir();
+// A fresh, empty folder under the temp folder, removed with its files at destruction.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& Path() const { return m_path; }
+    std::string File(const std::string& name) const { return m_path + "\\" + name; }
+
+private:
+    std::string m_path;
+};
+
+std::string ReadFileText(const std::string& path);
+bool WriteFileText(const std::string& path, const std::string& text);
+// Joins arguments into one command line the runtime library splits back into them.
+std::string QuoteArguments(const std::vector<std::string>& args);

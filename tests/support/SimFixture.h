@@ -1,0 +1,30 @@
+#pragma once
+// A private simulated EC for one test: its own state file and call log, and helpers that
+// run the build's programs against it.
+#include <gtest/gtest.h>
+
+#include <stdint.h>
+#include <string>
+#include <vector>
+
+#include "tests/support/ProcessRunner.h"
+
+class SimFixture : public ::testing::Test {
+protected:
+    void SetRegister(uint8_t value);
+    uint8_t Register() const;           // fails the test when the state file is unreadable
+    std::vector<std::string> Log() const;  // the simulator's call log, one entry per call
+    // Runs a program from the bin folder against this simulator, with traces captured.
+    ProcessResult Run(const std::string& program, const std::vector<std::string>& args,
+                      std::vector<std::pair<std::string, std::string>> env = {}) const;
+    ProcessOptions Options(std::vector<std::pair<std::string, std::string>> env = {}) const;
+
+    TempDir m_dir;
+    std::string m_state = m_dir.File("state.txt");
+    std::string m_log = m_dir.File("calls.log");
+};
+
+// The texts a program passed to OutputDebugStringA, in order, from its captured standard
+// error (Wine writes them there under WINEDEBUG=+debugstr).
+std::vector<std::string> Traces(const std::string& err);
+std::vector<std::string> SplitLines(const std::string& text);
