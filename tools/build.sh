@@ -18,4 +18,4 @@ case "$target" in
     fi ;;
   *) echo "build.sh: unknown target $target" >&2; exit 2 ;;
 esac
-cmake --build "$tree" -j "$jobs" -- --no-print-directory -s
+cmake --build "$tree" -j "$jobs" -- --no-print-directory -s | grep -v -E "^\[ *[0-9]+%\]" || true
