@@ -18,4 +18,10 @@ case "$target" in
     fi ;;
   *) echo "build.sh: unknown target $target" >&2; exit 2 ;;
 esac
-cmake --build "$tree" -j "$jobs" -- --no-print-directory -s | grep -v -E "^\[ *[0-9]+%\]" || true
+log="$tree/build.log"
+if ! cmake --build "$tree" -j "$jobs" >"$log" 2>&1; then
+  grep -v -E '^\[ *[0-9]+%\]' "$log" >&2
+  echo "build.sh: $target build failed (full log: $log)" >&2
+  exit 1
+fi
+grep -E 'warning:' "$log" >&2 || true
