@@ -67,7 +67,8 @@ static std::string TempFileName(const char* prefix) {
 
 RunningProcess::RunningProcess(const std::string& exe, const std::vector<std::string>& args,
                                const ProcessOptions& options)
-    : m_timeoutMs(options.timeoutMs),
+    : m_bDebugging(options.captureTraces),
+      m_timeoutMs(options.timeoutMs),
       m_outPath(TempFileName("out")),
       m_errPath(TempFileName("err")) {
     std::vector<std::string> all{exe};
@@ -83,8 +84,9 @@ RunningProcess::RunningProcess(const std::string& exe, const std::vector<std::st
     si.hStdOutput = out;
     si.hStdError = err;
     PROCESS_INFORMATION pi = {};
-    if (::CreateProcessA(exe.c_str(), &cmdLine[0], nullptr, nullptr, TRUE, 0, &env[0], nullptr,
-                         &si, &pi)) {
+    DWORD flags = m_bDebugging ? DEBUG_ONLY_THIS_PROCESS : 0;
+    if (::CreateProcessA(exe.c_str(), &cmdLine[0], nullptr, nullptr, TRUE, flags, &env[0],
+                         options.cwd.empty() ? nullptr : options.cwd.c_str(), &si, &pi)) {
         m_process = pi.hProcess;
         m_pid = pi.dwProcessId;
         ::CloseHandle(pi.hThread);
@@ -109,6 +111,7 @@ ProcessResult RunningProcess::Wait() {
         r.exitCode = static_cast<DWORD>(-1);
         return r;
     }
+    if (m_bDebugging) ServeDebugEvents(r);
     if (::WaitForSingleObject(m_process, m_timeoutMs) != WAIT_OBJECT_0) {
         r.timedOut = true;
         ::TerminateProcess(m_process, 255);
@@ -120,6 +123,45 @@ ProcessResult RunningProcess::Wait() {
     r.out = ReadFileText(m_outPath);
     r.err = ReadFileText(m_errPath);
     return r;
+}
+
+void RunningProcess::ServeDebugEvents(ProcessResult& r) {
+    DWORD deadline = ::GetTickCount() + m_timeoutMs;
+    for (;;) {
+        DEBUG_EVENT ev = {};
+        if (!::WaitForDebugEvent(&ev, 200)) {
+            if (static_cast<LONG>(::GetTickCount() - deadline) > 0 && !r.timedOut) {
+                r.timedOut = true;
+                ::TerminateProcess(m_process, 255);
+            }
+            continue;
+        }
+        DWORD status = DBG_CONTINUE;
+        switch (ev.dwDebugEventCode) {
+            case OUTPUT_DEBUG_STRING_EVENT: {
+                const OUTPUT_DEBUG_STRING_INFO& info = ev.u.DebugString;
+                std::string text(info.nDebugStringLength, '\0');
+                SIZE_T got = 0;
+                ::ReadProcessMemory(m_process, info.lpDebugStringData, &text[0], text.size(), &got);
+                text.resize(strnlen(text.c_str(), got));
+                r.traces.push_back(text);
+                break;
+            }
+            case EXCEPTION_DEBUG_EVENT:
+                // Not ours to handle: the program's own handlers see it as without a debugger.
+                if (ev.u.Exception.ExceptionRecord.ExceptionCode != EXCEPTION_BREAKPOINT)
+                    status = DBG_EXCEPTION_NOT_HANDLED;
+                break;
+            case CREATE_PROCESS_DEBUG_EVENT:
+                if (ev.u.CreateProcessInfo.hFile) ::CloseHandle(ev.u.CreateProcessInfo.hFile);
+                break;
+            case LOAD_DLL_DEBUG_EVENT:
+                if (ev.u.LoadDll.hFile) ::CloseHandle(ev.u.LoadDll.hFile);
+                break;
+        }
+        ::ContinueDebugEvent(ev.dwProcessId, ev.dwThreadId, status);
+        if (ev.dwDebugEventCode == EXIT_PROCESS_DEBUG_EVENT) return;
+    }
 }
 
 ProcessResult RunProgram(const std::string& exe, const std::vector<std::string>& args,
@@ -166,4 +208,8 @@ bool WriteFileText(const std::string& path, const std::string& text) {
     std::ofstream f(path, std::ios::binary | std::ios::trunc);
     f << text;
     return static_cast<bool>(f);
+}
+
+bool CopyFileTo(const std::string& from, const std::string& to) {
+    return ::CopyFileA(from.c_str(), to.c_str(), FALSE) != 0;
 }

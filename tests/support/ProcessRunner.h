@@ -11,12 +11,18 @@ struct ProcessResult {
     DWORD exitCode = 0;
     bool timedOut = false;
     std::string out;  // standard output, bytes as written
-    std::string err;  // standard error (with WINEDEBUG=+debugstr, also the traces)
+    std::string err;  // standard error
+    std::vector<std::string> traces;  // texts passed to OutputDebugString, when captured
 };
 
 struct ProcessOptions {
     std::vector<std::pair<std::string, std::string>> env;  // set (or, with "", cleared)
     DWORD timeoutMs = 30000;
+    std::string cwd;  // empty: the test program's own
+    // Runs the program under this process as its debugger, which receives every
+    // OutputDebugString text exactly as passed. Wait() must then be called on the
+    // thread that started the program, without delay: it also serves the debug events.
+    bool captureTraces = false;
 };
 
 class RunningProcess {
@@ -33,8 +39,11 @@ public:
     ProcessResult Wait();
 
 private:
+    void ServeDebugEvents(ProcessResult& r);
+
     HANDLE m_process = nullptr;
     DWORD m_pid = 0;
+    bool m_bDebugging = false;
     DWORD m_timeoutMs;
     std::string m_outPath, m_errPath;
 };
@@ -62,3 +71,4 @@ std::string ReadFileText(const std::string& path);
 bool WriteFileText(const std::string& path, const std::string& text);
 // Joins arguments into one command line the runtime library splits back into them.
 std::string QuoteArguments(const std::vector<std::string>& args);
+bool CopyFileTo(const std::string& from, const std::string& to);

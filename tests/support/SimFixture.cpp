@@ -21,8 +21,8 @@ ProcessOptions SimFixture::Options(std::vector<std::pair<std::string, std::strin
     ProcessOptions o;
     o.env = {{"HWQX_SIM_STATE", m_state},
              {"HWQX_SIM_LOG", m_log},
-             {"HWQX_SIM_MODE", ""},
-             {"WINEDEBUG", "-all,+debugstr"}};
+             {"HWQX_SIM_MODE", ""}};
+    o.captureTraces = true;
     o.env.insert(o.env.end(), env.begin(), env.end());
     return o;
 }
@@ -46,43 +46,3 @@ std::vector<std::string> SplitLines(const std::string& text) {
     return lines;
 }
 
-static std::string Unescape(const std::string& s) {
-    std::string out;
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] != '\\' || i + 1 >= s.size()) {
-            out += s[i];
-            continue;
-        }
-        char c = s[++i];
-        switch (c) {
-            case 'n': out += '\n'; break;
-            case 'r': out += '\r'; break;
-            case 't': out += '\t'; break;
-            case 'x':
-                out += static_cast<char>(strtoul(s.substr(i + 1, 2).c_str(), nullptr, 16));
-                i += 2;
-                break;
-            default:
-                if (c >= '0' && c <= '7') {  // octal escape
-                    out += static_cast<char>(strtoul(s.substr(i, 3).c_str(), nullptr, 8));
-                    i += 2;
-                } else {
-                    out += c;
-                }
-        }
-    }
-    return out;
-}
-
-std::vector<std::string> Traces(const std::string& err) {
-    static const std::string kMarker = "OutputDebugStringA \"";
-    std::vector<std::string> traces;
-    for (const std::string& line : SplitLines(err)) {
-        size_t at = line.find(kMarker);
-        if (at == std::string::npos || line.size() < at + kMarker.size() + 1) continue;
-        std::string body = line.substr(at + kMarker.size());
-        body.pop_back();  // closing quote
-        traces.push_back(Unescape(body));
-    }
-    return traces;
-}

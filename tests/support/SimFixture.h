@@ -14,7 +14,7 @@ protected:
     void SetRegister(uint8_t value);
     uint8_t Register() const;           // fails the test when the state file is unreadable
     std::vector<std::string> Log() const;  // the simulator's call log, one entry per call
-    // Runs a program from the bin folder against this simulator, with traces captured.
+    // Runs a program from the bin folder against this simulator, with its traces captured.
     ProcessResult Run(const std::string& program, const std::vector<std::string>& args,
                       std::vector<std::pair<std::string, std::string>> env = {}) const;
     ProcessOptions Options(std::vector<std::pair<std::string, std::string>> env = {}) const;
@@ -24,7 +24,4 @@ protected:
     std::string m_log = m_dir.File("calls.log");
 };
 
-// The texts a program passed to OutputDebugStringA, in order, from its captured standard
-// error (Wine writes them there under WINEDEBUG=+debugstr).
-std::vector<std::string> Traces(const std::string& err);
 std::vector<std::string> SplitLines(const std::string& text);
