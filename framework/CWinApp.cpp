@@ -19,7 +19,11 @@ CWinApp::~CWinApp() {
 void CWinApp::SetAppTitle() {
     if (m_pszAppName) return;
     char buf[MAX_PATH];
-    int n = ::LoadStringA(m_hInstance, AFX_IDS_APP_TITLE, buf, sizeof buf);
+    // Look for the string's block first: a program without a string table then never
+    // loads user32 just for its title.
+    int n = 0;
+    if (::FindResourceA(m_hInstance, MAKEINTRESOURCEA(AFX_IDS_APP_TITLE / 16 + 1), RT_STRING))
+        n = ::LoadStringA(m_hInstance, AFX_IDS_APP_TITLE, buf, sizeof buf);
     if (n > 0) {
         m_strAppName.assign(buf, static_cast<size_t>(n));
     } else {

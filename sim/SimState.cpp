@@ -1,7 +1,6 @@
 #include "sim/SimState.h"
 
 #include <windows.h>
-#include <shlobj.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -32,12 +31,13 @@ static std::string EnvOrEmpty(const char* name) {
     return (n > 0 && n < sizeof buf) ? std::string(buf, n) : std::string();
 }
 
+// The local application data folder from the environment rather than the shell: the
+// shell library would load a dozen others into every program that reads the EC.
 static std::string DefaultStatePath() {
-    char folder[MAX_PATH];
-    if (FAILED(::SHGetFolderPathA(nullptr, CSIDL_LOCAL_APPDATA | CSIDL_FLAG_CREATE, nullptr,
-                                  SHGFP_TYPE_CURRENT, folder)))
-        return std::string();
-    std::string dir = std::string(folder) + "\\HwqxSim";
+    std::string folder = EnvOrEmpty("LOCALAPPDATA");
+    if (folder.empty()) folder = EnvOrEmpty("APPDATA");
+    if (folder.empty()) return std::string();
+    std::string dir = folder + "\\HwqxSim";
     ::CreateDirectoryA(dir.c_str(), nullptr);
     return dir + "\\state.txt";
 }

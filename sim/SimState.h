@@ -4,8 +4,9 @@
 //
 // File: two hexadecimal digits (e.g. "1F"), optionally followed by a line end. Path from
 // HWQX_SIM_STATE (Windows form), else "HwqxSim\state.txt" in the user's local
-// application data folder. A missing file reads as 0x1F: both radios fitted, hard switch
-// on, both radios on. Every access runs under a session-wide lock and a write replaces
+// application data folder (%LOCALAPPDATA%, or %APPDATA% where that is not set).
+// A missing file reads as 0x1F: both radios fitted, hard switch on, both radios on.
+// Every access runs under a session-wide lock and a write replaces
 // the file in one step, so concurrent programs never see or leave a torn value.
 #include <stdint.h>
 #include <string>

@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Configures (once) and builds one target tree: x86_64 or i686 (Windows, cross-compiled),
-# or host (the pure logic, natively, with sanitizers).
+# or host (the pure logic, natively, with sanitizers). With target names after the tree,
+# builds only those.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-target="${1:?usage: build.sh x86_64|i686|host}"
+target="${1:?usage: build.sh x86_64|i686|host [TARGET...]}"
+shift
+targets=()
+for t in "$@"; do targets+=(--target "$t"); done
 tree="$root/build/$target"
 jobs="$(nproc)"
 
@@ -19,7 +23,7 @@ case "$target" in
   *) echo "build.sh: unknown target $target" >&2; exit 2 ;;
 esac
 log="$tree/build.log"
-if ! cmake --build "$tree" -j "$jobs" >"$log" 2>&1; then
+if ! cmake --build "$tree" -j "$jobs" "${targets[@]}" >"$log" 2>&1; then
   grep -v -E '^\[ *[0-9]+%\]' "$log" >&2
   echo "build.sh: $target build failed (full log: $log)" >&2
   exit 1

@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Times "KadoCmd /get" against a do-nothing console program built the same way, under the
+# same Wine, in alternating runs, and prints the medians and their ratio.
+# Usage: bench/kadocmd_startup.sh [RUNS]   (default 40)
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+runs="${1:-40}"
+"$root/tools/setup.sh"
+"$root/tools/build.sh" x86_64 Noop KadoCmd HWQX >&2
+export KADO_BUILD="$root/build/x86_64"
+. "$root/tools/wine-env.sh"
+kado_wine_ready
+bin="$KADO_BUILD/bin"
+state="$(mktemp -d)"
+export HWQX_SIM_STATE="Z:${state//\//\\}\\state.txt"
+
+time_ms() {
+  local t0 t1
+  t0=$(date +%s%N)
+  "$WINELOADER" "$@" >/dev/null
+  t1=$(date +%s%N)
+  echo $(( (t1 - t0) / 1000 ))
+}
+
+median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
+
+# Warm the loader and the page cache first.
+time_ms "$bin/Noop.exe" >/dev/null; time_ms "$bin/KadoCmd.exe" /get >/dev/null
+noop=(); cmd=()
+for _ in $(seq "$runs"); do
+  noop+=("$(time_ms "$bin/Noop.exe")")
+  cmd+=("$(time_ms "$bin/KadoCmd.exe" /get)")
+done
+m_noop=$(printf '%s\n' "${noop[@]}" | median)
+m_cmd=$(printf '%s\n' "${cmd[@]}" | median)
+rm -rf "$state"
+printf 'runs: %d each, alternating\n' "$runs"
+awk -v n="$m_noop" -v c="$m_cmd" 'BEGIN {
+  printf "do-nothing program: median %.1f ms\n", n / 1000
+  printf "KadoCmd /get:       median %.1f ms\n", c / 1000
+  printf "ratio:              %.3f\n", c / n
+}'

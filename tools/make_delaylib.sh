@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# make_delaylib.sh TRIPLE DLL OUTPUT: builds a delay-load import library for DLL from
+# MinGW's ordinary import library, listing every export it names. A program linked with
+# it loads DLL at the first call into it instead of at start-up.
+set -euo pipefail
+triple="$1"; dll="$2"; out="$3"
+base="${dll%.dll}"
+lib="/usr/$triple/lib/lib$base.a"
+def="$out.def"
+{
+  echo "LIBRARY $dll"
+  echo "EXPORTS"
+  # Import symbols are __imp_Name on x86_64 and __imp__Name@N on i686.
+  "$triple-nm" --defined-only "$lib" 2>/dev/null | awk '$2 == "I" {print $3}' |
+    sed -e 's/^__imp__\{0,1\}//' | sort -u
+} >"$def"
+kill_at=()
+[ "$triple" = i686-w64-mingw32 ] && kill_at=(-k)
+"$triple-dlltool" "${kill_at[@]}" -d "$def" -y "$out"
