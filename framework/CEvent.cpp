@@ -1,8 +1,7 @@
 #include "framework/CEvent.h"
 
 CEvent::CEvent(BOOL initiallySignalled, BOOL manualReset, const char* name,
-               LPSECURITY_ATTRIBUTES security)
-    : CSyncObject(name) {
+               LPSECURITY_ATTRIBUTES security) {
     m_hObject = ::CreateEventA(security, manualReset, initiallySignalled, name);
 }
 

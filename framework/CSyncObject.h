@@ -5,7 +5,7 @@
 
 class CSyncObject {
 public:
-    explicit CSyncObject(const char* name) : m_strName(name) {}
+    CSyncObject() = default;
     virtual ~CSyncObject();
     CSyncObject(const CSyncObject&) = delete;
     CSyncObject& operator=(const CSyncObject&) = delete;
@@ -13,10 +13,8 @@ public:
     operator HANDLE() const { return m_hObject; }
     // TRUE when the object was acquired (an abandoned mutex counts as acquired).
     virtual BOOL Lock(DWORD timeout = INFINITE);
+    // Gives back what Lock acquired (nothing to give back for an event).
     virtual BOOL Unlock() = 0;
 
     HANDLE m_hObject = nullptr;
-
-protected:
-    const char* m_strName;  // kept for diagnostics only
 };

@@ -1,6 +1,10 @@
 #include "framework/CWinApp.h"
 
-#include <cstring>
+#include <cstdlib>
+
+#include "framework/CWnd.h"
+
+IMPLEMENT_DYNAMIC(CWinApp, CWinThread)
 
 static CWinApp* s_pApp = nullptr;
 
@@ -39,7 +43,31 @@ void CWinApp::SetAppTitle() {
     m_pszAppName = m_strAppName.c_str();
 }
 
+BOOL CWinApp::InitInstance() { return TRUE; }
+
+int CWinApp::Run() {
+    MSG msg;
+    for (;;) {
+        // Only the outermost loop may drop temporary window objects: a handler that runs a
+        // modal loop may still hold one.
+        if (!::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) CWnd::DeleteTempMap();
+        if (!AfxPumpMessage(msg)) break;
+    }
+    m_nQuitCode = static_cast<int>(msg.wParam);
+    return ExitInstance();
+}
+
+int CWinApp::ExitInstance() { return m_nQuitCode; }
+
+BOOL CWinApp::PreTranslateMessage(MSG* msg) { return CWnd::WalkPreTranslateTree(msg); }
+
+void CWinApp::ParseCommandLine(CCommandLineInfo& info) {
+    for (int i = 1; i < __argc; ++i) info.ParseParam(__argv[i]);
+}
+
 CWinApp* AfxGetApp() { return s_pApp; }
+
+CWnd* AfxGetMainWnd() { return s_pApp ? s_pApp->m_pMainWnd : nullptr; }
 
 HINSTANCE AfxGetInstanceHandle() {
     return s_pApp && s_pApp->m_hInstance ? s_pApp->m_hInstance : ::GetModuleHandleA(nullptr);
@@ -53,5 +81,24 @@ BOOL AfxWinInit(HINSTANCE instance, HINSTANCE, LPSTR cmdLine, int cmdShow) {
     s_pApp->m_lpCmdLine = cmdLine;
     s_pApp->m_nCmdShow = cmdShow;
     s_pApp->SetAppTitle();
+    return TRUE;
+}
+
+int AfxWinMain(HINSTANCE instance, HINSTANCE previous, LPSTR cmdLine, int cmdShow) {
+    CWinApp* app = AfxGetApp();
+    if (!app || !AfxWinInit(instance, previous, cmdLine, cmdShow)) return -1;
+    if (!app->InitInstance()) return app->ExitInstance();
+    return app->Run();
+}
+
+BOOL AfxPumpMessage(MSG& msg) {
+    // GetMessage fails (-1) only for an invalid window filter, and there is none.
+    if (::GetMessageA(&msg, nullptr, 0, 0) <= 0) return FALSE;
+    CWinApp* app = AfxGetApp();
+    BOOL taken = app ? app->PreTranslateMessage(&msg) : CWnd::WalkPreTranslateTree(&msg);
+    if (!taken) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
     return TRUE;
 }
