@@ -11,6 +11,7 @@ packages=(
   xvfb x11-apps imagemagick
   googletest
   python3
+  python3-pil clang libclang-rt-14-dev
 )
 
 missing=()

@@ -1,0 +1,39 @@
+#pragma once
+// A short-lived temporary file holding a copy of some bytes, for readers that want a FILE*.
+//
+// Create makes a new file with a unique name from _tempnam(".", ""): in the directory named
+// by TMP when that exists, else in the current directory. It is opened without newline
+// translation, shared for reading and writing, and marked temporary, so the system deletes
+// it as soon as it is closed, also when the process ends without closing it. The bytes go
+// in with one write; the stream is then flushed and rewound to its first byte.
+//
+// The object owns the stream: Close, or the destructor, closes it, and with it the file is
+// gone. Not copyable.
+#include <cstddef>
+#include <cstdio>
+#include <string>
+
+class ScratchFile {
+public:
+    ScratchFile() = default;
+    ScratchFile(const ScratchFile&) = delete;
+    ScratchFile& operator=(const ScratchFile&) = delete;
+    ~ScratchFile() { Close(); }
+
+    // With pData null the file is made empty, whatever nSize says.
+    // False when no name could be had, the file could not be created or opened as a stream,
+    // or the write failed; nothing is left behind then. Closes a file made before.
+    bool Create(const void* pData, size_t nSize);
+
+    // The open stream, positioned at the first byte after Create; null when none is open.
+    FILE* GetFile() const { return m_pFile; }
+
+    // The name the file was created under (for diagnostics and tests); empty when none.
+    const std::string& GetPath() const { return m_strPath; }
+
+    void Close();
+
+private:
+    FILE* m_pFile = nullptr;
+    std::string m_strPath;
+};
