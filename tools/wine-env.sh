@@ -33,9 +33,13 @@ kado_display() {
 
 # Creates the prefix once and keeps one wineserver alive so each program starts fast.
 kado_prefix() {
-  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  if [ ! -f "$WINEPREFIX/.kado-desktop" ]; then
     WINEDEBUG=-all "$WINELOADER" wineboot -i >/dev/null 2>&1
-    /usr/lib/wine/wineserver -w
+    # Every program runs in one 1024x768 virtual desktop with a taskbar and a
+    # notification area, the same on every machine.
+    WINEDEBUG=-all "$WINELOADER" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
+    WINEDEBUG=-all "$WINELOADER" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
+    touch "$WINEPREFIX/.kado-desktop"
   fi
   /usr/lib/wine/wineserver -p 600 >/dev/null 2>&1 || true
 }

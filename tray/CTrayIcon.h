@@ -1,0 +1,44 @@
+#pragma once
+// The program's one icon in the notification area: the shell's icon record, kept across
+// calls, and the icon's mouse callbacks turned into the context menu or its default
+// command.
+//
+// Guarantees:
+// - hIcon in the record is non-null exactly while the shell is believed to show the icon;
+//   a removal or a failed shell call clears it, so the next state adds the icon anew
+//   (which is how it comes back after the notification area was recreated).
+// - Removing an icon that is not shown calls nothing and succeeds.
+// - The menu resource with the icon's id is loaded for each callback and destroyed again.
+#include <windows.h>
+#include <shellapi.h>
+
+#include "framework/CCmdTarget.h"
+#include "framework/CWnd.h"
+
+class CTrayIcon : public CCmdTarget {
+    DECLARE_DYNAMIC(CTrayIcon)
+
+    // The icon id is also the id of its first tip string and of its menu resource.
+    explicit CTrayIcon(UINT id);
+    ~CTrayIcon() override;
+
+    // Where callbacks (message, with wParam the icon id, lParam the mouse message) and
+    // the menu's commands go.
+    void SetCallbackTarget(CWnd* window, UINT message);
+    // Shows the icon and tip resources with that number; 0 removes the icon.
+    BOOL ShowState(UINT number);
+    BOOL ApplyIcon(HICON icon);
+    // 1 when the right button's release showed the menu or a left double click sent the
+    // menu's first command; 0 for everything else.
+    virtual LRESULT HandleNotification(WPARAM id, LPARAM event);
+
+    NOTIFYICONDATAA m_iconData;
+
+    // The shell call; tests put a recording stand-in here.
+    static BOOL(WINAPI* s_pfnShellNotify)(DWORD message, PNOTIFYICONDATAA data);
+};
+
+#ifndef _WIN64
+// The record the shell is handed is the full-size one of the 32-bit program.
+static_assert(sizeof(NOTIFYICONDATAA) == 508, "NOTIFYICONDATAA of the 32-bit program");
+#endif
