@@ -33,13 +33,22 @@ kado_display() {
 
 # Creates the prefix once and keeps one wineserver alive so each program starts fast.
 kado_prefix() {
-  if [ ! -f "$WINEPREFIX/.kado-desktop" ]; then
+  if [ ! -f "$WINEPREFIX/.kado-prefix-2" ]; then
     WINEDEBUG=-all "$WINELOADER" wineboot -i >/dev/null 2>&1
     # Every program runs in one 1024x768 virtual desktop with a taskbar and a
-    # notification area, the same on every machine.
-    WINEDEBUG=-all "$WINELOADER" reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null 2>&1
-    WINEDEBUG=-all "$WINELOADER" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1024x768 /f >/dev/null 2>&1
-    touch "$WINEPREFIX/.kado-desktop"
+    # notification area, the same on every machine; a crash ends the program with a
+    # backtrace instead of waiting for someone to close a dialog.
+    local key
+    for key in 'HKCU\Software\Wine\Explorer /v Desktop /d Default' \
+               'HKCU\Software\Wine\Explorer\Desktops /v Default /d 1024x768' \
+               'HKCU\Software\Wine\WineDbg /v ShowCrashDialog /t REG_DWORD /d 0'; do
+      # shellcheck disable=SC2086
+      WINEDEBUG=-all "$WINELOADER" reg add $key /f >/dev/null 2>&1
+    done
+    # The desktop process wineboot started has the old settings: start over.
+    /usr/lib/wine/wineserver -k
+    /usr/lib/wine/wineserver -w
+    touch "$WINEPREFIX/.kado-prefix-2"
   fi
   /usr/lib/wine/wineserver -p 600 >/dev/null 2>&1 || true
 }

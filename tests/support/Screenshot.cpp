@@ -61,6 +61,7 @@ private:
 Pixels CaptureScreen(const RECT* area) {
     RECT r = area ? *area
                   : RECT{0, 0, ::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN)};
+    if (r.right <= r.left || r.bottom <= r.top) return Pixels();
     Canvas canvas(r.right - r.left, r.bottom - r.top);
     HDC screen = ::GetDC(nullptr);
     ::BitBlt(canvas.Dc(), 0, 0, r.right - r.left, r.bottom - r.top, screen, r.left, r.top, SRCCOPY);

@@ -13,7 +13,7 @@ struct Pixels {
     uint32_t At(int x, int y) const { return argb[static_cast<size_t>(y) * width + x]; }
 };
 
-// The screen's (or one window's) current pixels.
+// The screen's (or one area's) current pixels; none for an empty area.
 Pixels CaptureScreen(const RECT* area = nullptr);
 // Saves pixels as "<build>/screenshots/<name>.png" and returns the path.
 std::string SaveScreenshot(const Pixels& pixels, const std::string& name);
