@@ -1,0 +1,286 @@
+// The skinned selection dialog as a user meets it, in the test display: the mouse moved and
+// clicked through SendInput from a second thread while the dialog runs its modal loop,
+// checked on the screen's pixels, with screenshots to look at.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <gdiplus.h>
+
+#include <atomic>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "framework/CWinApp.h"
+#include "skin/CTPDialog.h"
+#include "tests/skin/ShippedArchive.h"
+#include "tests/skin/SkinTestDialog.h"
+#include "tests/skin/SkinTestSupport.h"
+#include "tests/support/Input.h"
+#include "tests/support/Screenshot.h"
+#include "tray/res/resource.h"
+
+namespace {
+
+const char* const kStrips[3] = {"image/4wifiandbt.bmp", "image/4wifi.bmp", "image/4bluetooth.bmp"};
+const POINT kButtonAt[3] = {{14, 87}, {91, 87}, {168, 87}};  // in the dialog
+const int kCellW = 75, kCellH = 64;
+
+void LeftButton(bool down) {
+    INPUT in = {};
+    in.type = INPUT_MOUSE;
+    in.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
+    ::SendInput(1, &in, sizeof in);
+}
+
+// A plain window under the dialog that counts the presses reaching it.
+class CCatcher : public CWnd {
+public:
+    std::atomic<int> m_nPresses{0};
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_LBUTTONDOWN) ++m_nPresses;
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+class SkinGuiTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const ArchiveBytes bytes = ShippedArchive();
+        ASSERT_EQ(m_archive.Load(bytes.pData, bytes.nSize), 20u);
+        for (int i = 0; i < 3; ++i) m_strips[i] = DecodePixels(m_archive.FindStream(kStrips[i]));
+        m_background = DecodeBackground();
+        MoveMouseTo(5, 5);
+    }
+    void TearDown() override { m_archive.ReleaseAll(); }
+
+    // The background with its alpha, for what the screen must show.
+    Pixels DecodeBackground() {
+        Pixels out;
+        IStream* s = m_archive.FindStream("image/W3x_map.png");
+        Gdiplus::Bitmap bitmap(s);
+        out.width = static_cast<int>(bitmap.GetWidth());
+        out.height = static_cast<int>(bitmap.GetHeight());
+        for (int y = 0; y < out.height; ++y) {
+            for (int x = 0; x < out.width; ++x) {
+                Gdiplus::Color c;
+                bitmap.GetPixel(x, y, &c);
+                out.argb.push_back(c.GetValue());
+            }
+        }
+        return out;
+    }
+
+    // Where the dialog appears: centred, as the real dialogs centre themselves.
+    static RECT DialogScreenRect() {
+        const int left = (::GetSystemMetrics(SM_CXSCREEN) - 257) / 2;
+        const int top = (::GetSystemMetrics(SM_CYSCREEN) - 201) / 2;
+        return RECT{left, top, left + 257, top + 201};
+    }
+
+    // Opens the selection dialog with its three buttons (1002 carrying the highlight mark),
+    // runs user on a second thread once it is on screen, then closes it.
+    INT_PTR RunAsUser(CSkinTestDlg& dlg, const std::function<void(HWND)>& user) {
+        std::atomic<HWND> shown{nullptr};
+        dlg.m_beforeBase = [&](CSkinTestDlg& d) {
+            d.SkinSelectionButtons(m_archive);
+            d.m_btn[1].SetHighlight(1);
+        };
+        dlg.m_afterBase = [&](CSkinTestDlg& d, BOOL) {
+            d.Centre();
+            shown = d.m_hWnd;
+        };
+        std::thread person([&] {
+            for (int i = 0; i < 500 && !(shown && ::IsWindowVisible(shown)); ++i) ::Sleep(10);
+            if (!shown) return;
+            ::Sleep(300);  // first paint
+            user(shown);
+            ::PostMessageA(shown, WM_COMMAND, IDCANCEL, 0);
+        });
+        const INT_PTR result = dlg.DoModal();
+        person.join();
+        return result;
+    }
+
+    // The screen area of button i of a dialog at origin.
+    static RECT ButtonOnScreen(POINT origin, int i) {
+        const int x = origin.x + kButtonAt[i].x, y = origin.y + kButtonAt[i].y;
+        return RECT{x, y, x + kCellW, y + kCellH};
+    }
+    static POINT Centre(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
+
+    // The strip cell button i shows on screen, waiting up to a second for want.
+    int CellOnScreen(POINT origin, int i, int want) {
+        const RECT r = ButtonOnScreen(origin, i);
+        int cell = -1;
+        for (int tries = 0; tries < 50; ++tries) {
+            cell = MatchCell(CaptureScreen(&r), m_strips[i], kCellW);
+            if (cell == want) break;
+            ::Sleep(20);
+        }
+        return cell;
+    }
+
+    static POINT Origin(HWND hWnd) {
+        RECT r;
+        ::GetWindowRect(hWnd, &r);
+        return POINT{r.left, r.top};
+    }
+
+    static void Save(const char* name, const RECT& area) {
+        RECT wider = {area.left - 16, area.top - 16, area.right + 16, area.bottom + 16};
+        std::printf("[ picture  ] %s\n", SaveScreenshot(CaptureScreen(&wider), name).c_str());
+    }
+
+    GdiplusSession m_gdiplus;
+    SkinArchive m_archive;
+    Pixels m_strips[3];
+    Pixels m_background;
+};
+
+TEST_F(SkinGuiTest, ShowsTheBackgroundInItsShapeAndEachButtonsLookAsTheMouseDoesThings) {
+    const RECT area = DialogScreenRect();
+    const Pixels desktop = CaptureScreen(&area);
+    CSkinTestDlg dlg(IDD_KADO_DIALOG, m_archive.FindStream("image/W3x_map.png"));
+    RunAsUser(dlg, [&](HWND hWnd) {
+        const POINT o = Origin(hWnd);
+        EXPECT_EQ(o.x, area.left);
+        EXPECT_EQ(o.y, area.top);
+
+        // At rest: normal cells, the highlight mark's hover cell on 1002.
+        EXPECT_EQ(CellOnScreen(o, 0, 0), 0);
+        EXPECT_EQ(CellOnScreen(o, 1, 1), 1) << "highlight mark";
+        EXPECT_EQ(CellOnScreen(o, 2, 0), 0);
+        Save("skin_dialog_normal", area);
+
+        // The background 1:1 over black inside the shape; the desktop where alpha is 0.
+        const Pixels screen = CaptureScreen(&area);
+        int wrong = 0;
+        for (int y = 0; y < 201; ++y) {
+            for (int x = 0; x < 257; ++x) {
+                bool onButton = false;
+                for (const POINT& b : kButtonAt)
+                    onButton |= x >= b.x && x < b.x + kCellW && y >= b.y && y < b.y + kCellH;
+                if (onButton) continue;
+                const uint32_t px = m_background.At(x, y);
+                const uint32_t a = px >> 24;
+                uint32_t want = desktop.At(x, y);
+                if (a != 0) {
+                    want = 0xFF000000u;
+                    for (int shift = 0; shift < 24; shift += 8)
+                        want |= (((px >> shift) & 0xFF) * a / 255) << shift;
+                }
+                Pixels one, other;
+                one.width = other.width = one.height = other.height = 1;
+                one.argb = {screen.At(x, y)};
+                other.argb = {want};
+                if (!SamePixels(one, other, 2) && ++wrong <= 5)
+                    ADD_FAILURE() << "pixel " << x << "," << y << " shows " << std::hex << screen.At(x, y)
+                                  << ", want " << want;
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+
+        // Hover on 1001.
+        const POINT c0 = Centre(ButtonOnScreen(o, 0));
+        MoveMouseTo(c0.x, c0.y);
+        EXPECT_EQ(CellOnScreen(o, 0, 1), 1) << "hover";
+        EXPECT_EQ(CellOnScreen(o, 1, 1), 1) << "highlight mark stays";
+        Save("skin_dialog_hover", area);
+
+        // Pressed, and still pressed while the held button moves about inside it.
+        LeftButton(true);
+        EXPECT_EQ(CellOnScreen(o, 0, 2), 2) << "pressed";
+        Save("skin_dialog_pressed", area);
+        MoveMouseTo(c0.x + 15, c0.y + 10);
+        ::Sleep(300);
+        EXPECT_EQ(CellOnScreen(o, 0, 2), 2) << "moves with the button held change nothing";
+        LeftButton(false);
+        ::Sleep(300);
+        const RECT r0 = ButtonOnScreen(o, 0);
+        std::printf("[ observed ] after the release, before any move: cell %d\n",
+                    MatchCell(CaptureScreen(&r0), m_strips[0], kCellW));
+        MoveMouseTo(c0.x + 16, c0.y + 10);
+        EXPECT_EQ(CellOnScreen(o, 0, 1), 1) << "hover again after a move";
+
+        // Off the button: normal again.
+        const POINT c2 = Centre(ButtonOnScreen(o, 2));
+        MoveMouseTo(c2.x, o.y + 30);
+        EXPECT_EQ(CellOnScreen(o, 0, 0), 0) << "left";
+    });
+    EXPECT_EQ(dlg.m_clicks, std::vector<UINT>{1001});
+}
+
+TEST_F(SkinGuiTest, ADoubleClickPressesOnceAndClicksOnce) {
+    CSkinTestDlg dlg(IDD_KADO_DIALOG, m_archive.FindStream("image/W3x_map.png"));
+    int secondPressLook = -1;
+    RunAsUser(dlg, [&](HWND hWnd) {
+        const POINT o = Origin(hWnd);
+        const RECT r = ButtonOnScreen(o, 2);
+        const POINT c = Centre(r);
+        MoveMouseTo(c.x, c.y);
+        ::Sleep(100);
+        // Well inside the double-click time: the second press arrives as a double click.
+        LeftButton(true);
+        ::Sleep(60);
+        LeftButton(false);
+        ::Sleep(60);
+        LeftButton(true);
+        ::Sleep(60);
+        secondPressLook = MatchCell(CaptureScreen(&r), m_strips[2], kCellW);
+        LeftButton(false);
+        ::Sleep(200);
+    });
+    EXPECT_EQ(dlg.m_clicks, std::vector<UINT>{1003});
+    EXPECT_NE(secondPressLook, 2) << "the second press of a double click shows no press";
+}
+
+TEST_F(SkinGuiTest, DragsByItsBackgroundAndLetsClicksOutsideItsShapeThrough) {
+    const RECT area = DialogScreenRect();
+    CCatcher catcher;
+    ASSERT_TRUE(catcher.CreateEx(0, AfxRegisterWndClass(0, nullptr, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH))),
+                                 "beneath", WS_POPUP | WS_VISIBLE, area.left - 40, area.top - 40, 337, 281, nullptr,
+                                 nullptr));
+    PumpFor(200);
+    // A point of the background inside the shape, away from the buttons.
+    POINT grip = {-1, -1};
+    for (int x = 60; x < 200 && grip.x < 0; ++x)
+        if ((m_background.At(x, 40) >> 24) == 0xFF) grip = POINT{x, 40};
+    ASSERT_GE(grip.x, 0);
+    ASSERT_EQ(m_background.At(2, 2) >> 24, 0u) << "the corner is outside the shape";
+
+    CSkinTestDlg dlg(IDD_KADO_DIALOG, m_archive.FindStream("image/W3x_map.png"));
+    POINT before = {}, after = {}, afterOutside = {};
+    int catcherBefore = 0;
+    RunAsUser(dlg, [&](HWND hWnd) {
+        before = Origin(hWnd);
+        MoveMouseTo(before.x + grip.x, before.y + grip.y);
+        ::Sleep(100);
+        LeftButton(true);
+        ::Sleep(100);
+        for (int step = 1; step <= 6; ++step) {
+            MoveMouseTo(before.x + grip.x + 10 * step, before.y + grip.y + 7 * step);
+            ::Sleep(40);
+        }
+        LeftButton(false);
+        ::Sleep(300);
+        after = Origin(hWnd);
+        Save("skin_dialog_dragged", RECT{after.x, after.y, after.x + 257, after.y + 201});
+
+        catcherBefore = catcher.m_nPresses;
+        ClickAt(after.x + 2, after.y + 2);
+        ::Sleep(300);
+        afterOutside = Origin(hWnd);
+    });
+    EXPECT_EQ(after.x - before.x, 60);
+    EXPECT_EQ(after.y - before.y, 42);
+    EXPECT_EQ(dlg.m_nBackgroundPresses, 1) << "the drag's press only";
+    EXPECT_EQ(catcher.m_nPresses - catcherBefore, 1) << "the click outside the shape reached the window beneath";
+    EXPECT_EQ(afterOutside.x, after.x);
+    EXPECT_EQ(afterOutside.y, after.y);
+    EXPECT_TRUE(dlg.m_clicks.empty());
+    catcher.DestroyWindow();
+}
+
+}  // namespace
