@@ -51,6 +51,10 @@ kado_prefix() {
     touch "$WINEPREFIX/.kado-prefix-2"
   fi
   /usr/lib/wine/wineserver -p 600 >/dev/null 2>&1 || true
+  # Wine's service processes outlive the program that starts them and keep its standard
+  # handles: started here, they hold /dev/null instead of a test runner's pipe, which
+  # the runner would otherwise wait on until its time-out.
+  WINEDEBUG=-all "$WINELOADER" wineboot >/dev/null 2>&1 </dev/null || true
 }
 
 kado_wine_ready() {
