@@ -74,25 +74,39 @@ void ZNTCmdEngine::NotifyTrayProgram() {
     m_pNotifyEvent->SetEvent();
 }
 
+namespace {
+
+// The four report lines of one radio.
+struct StatusTexts {
+    const char* missing;
+    const char* killSwitchOff;
+    const char* on;
+    const char* off;
+};
+
+const StatusTexts kWirelessTexts = {"Cannot find Wireless device.\n", "Kill Switch turns off.\n",
+                                    "Wireless feature is On.\n", "Wireless feature is Off.\n"};
+const StatusTexts kBluetoothTexts = {"Cannot find Bluetooth device.\n",
+                                     "You need to turn Kill Switch on.\n",
+                                     "Bluetooth feature is On.\n", "Bluetooth feature is Off.\n"};
+
+const char* StatusLine(bool reported, bool killSwitchOn, bool on, const StatusTexts& texts) {
+    if (!reported) return texts.missing;
+    if (!killSwitchOn) return texts.killSwitchOff;
+    return on ? texts.on : texts.off;
+}
+
+}  // namespace
+
 BOOL ZNTCmdEngine::QueryStatus() {
     m_controller.ReadStatus();
-    const bool killSwitchOff = m_controller.IsKillSwitchOn() != 1;
-
-    if (m_controller.IsWirelessPresent() == 1 || m_bSkipDetect)
-        fputs(killSwitchOff                        ? "Kill Switch turns off.\n"
-              : m_controller.IsWirelessOn() == 1 ? "Wireless feature is On.\n"
-                                                 : "Wireless feature is Off.\n",
-              stdout);
-    else
-        fputs("Cannot find Wireless device.\n", stdout);
-
-    if (m_controller.IsBluetoothPresent() == 1 || m_bSkipDetect)
-        fputs(killSwitchOff                         ? "You need to turn Kill Switch on.\n"
-              : m_controller.IsBluetoothOn() == 1 ? "Bluetooth feature is On.\n"
-                                                  : "Bluetooth feature is Off.\n",
-              stdout);
-    else
-        fputs("Cannot find Bluetooth device.\n", stdout);
+    const bool killSwitchOn = m_controller.IsKillSwitchOn() == 1;
+    fputs(StatusLine(m_controller.IsWirelessPresent() == 1 || m_bSkipDetect, killSwitchOn,
+                     m_controller.IsWirelessOn() == 1, kWirelessTexts),
+          stdout);
+    fputs(StatusLine(m_controller.IsBluetoothPresent() == 1 || m_bSkipDetect, killSwitchOn,
+                     m_controller.IsBluetoothOn() == 1, kBluetoothTexts),
+          stdout);
     return TRUE;
 }
 
