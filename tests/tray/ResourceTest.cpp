@@ -17,6 +17,7 @@
 
 // Not used by the checks, which name every id by number: compiled here to keep
 // the header valid C++ as well as resource-compiler input.
+#include "tests/support/ShippedSkinMembers.h"
 #include "tray/res/resource.h"
 
 namespace {
@@ -648,29 +649,6 @@ TEST(Languages, AllUsEnglishExceptTheSkinArchive) {
     EXPECT_EQ(manifests, 1) << "a second manifest came in with the runtime";
 }
 
-// The member names the skin reader expects, in archive order.
-const char* const kSkinMembers[] = {
-    "image/",
-    "image/1x_map.png",
-    "image/3x_map.png",
-    "image/4alloff.bmp",
-    "image/4bluetooth.bmp",
-    "image/4bluetooth_off.bmp",
-    "image/4wifi.bmp",
-    "image/4wifiandbt.bmp",
-    "image/4wifi_off.bmp",
-    "image/btonly_kon_main.txt",
-    "image/koff_main.pos.txt",
-    "image/kon_main.pos.txt",
-    "image/kon_main.txt",
-    "image/nall_main.txt",
-    "image/nbt_main.txt",
-    "image/nwl_main.txt",
-    "image/W1x_map.png",
-    "image/W2x_map.png",
-    "image/W3x_map.png",
-    "image/Wmap2.png",
-};
 
 TEST(SkinArchive, FoundByTypeNameInAnyCaseAndTaggedChineseTraditional) {
     HRSRC tagged = ::FindResourceExA(Self(), "TAR", MAKEINTRESOURCEA(149), kChineseTraditional);
@@ -707,7 +685,7 @@ TEST(SkinArchive, HoldsTheSkinFilesInOrderAsGnuTar) {
         names.push_back(name);
         pos += (size + 511) / 512 * 512;
     }
-    EXPECT_EQ(names, std::vector<std::string>(std::begin(kSkinMembers), std::end(kSkinMembers)));
+    EXPECT_EQ(names, std::vector<std::string>(std::begin(kShippedSkinMembers), std::end(kShippedSkinMembers)));
     // The reader is given no length: the walk must end on a zero block inside the resource.
     ASSERT_LT(pos, tar.size());
     EXPECT_TRUE(std::all_of(tar.begin() + long(pos), tar.end(), [](uint8_t b) { return b == 0; }));

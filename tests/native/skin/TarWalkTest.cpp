@@ -7,6 +7,7 @@
 
 #include "skin/TarWalk.h"
 #include "tests/native/skin/SkinFixtures.h"
+#include "tests/support/ShippedSkinMembers.h"
 
 namespace {
 
@@ -36,43 +37,21 @@ std::vector<Walked> WalkAll(const std::vector<uint8_t>& image, size_t* endOffset
 
 TEST(TarWalk, ShippedArchiveHoldsTheTwentyMembersInOrderWithTheirBytes) {
     const std::vector<uint8_t> image = ShippedArchive();
-    const char* const names[] = {
-        "image/",
-        "image/1x_map.png",
-        "image/3x_map.png",
-        "image/4alloff.bmp",
-        "image/4bluetooth.bmp",
-        "image/4bluetooth_off.bmp",
-        "image/4wifi.bmp",
-        "image/4wifiandbt.bmp",
-        "image/4wifi_off.bmp",
-        "image/btonly_kon_main.txt",
-        "image/koff_main.pos.txt",
-        "image/kon_main.pos.txt",
-        "image/kon_main.txt",
-        "image/nall_main.txt",
-        "image/nbt_main.txt",
-        "image/nwl_main.txt",
-        "image/W1x_map.png",
-        "image/W2x_map.png",
-        "image/W3x_map.png",
-        "image/Wmap2.png",
-    };
 
     TarWalk walk(image.data(), image.size());
     TarEntry e;
     size_t i = 0, nextHeader = 0;
     while (walk.Next(e)) {
-        ASSERT_LT(i, std::size(names));
-        EXPECT_EQ(e.name, names[i]);
+        ASSERT_LT(i, std::size(kShippedSkinMembers));
+        EXPECT_EQ(e.name, kShippedSkinMembers[i]);
         EXPECT_EQ(e.nHeaderOffset, nextHeader) << e.name;
         // Every member but the directory entry is a file of the skin folder, byte for byte.
-        const std::vector<uint8_t> file = i == 0 ? std::vector<uint8_t>() : ShippedSkinFile(names[i] + 6);
+        const std::vector<uint8_t> file = i == 0 ? std::vector<uint8_t>() : ShippedSkinFile(kShippedSkinMembers[i] + 6);
         EXPECT_TRUE(file == std::vector<uint8_t>(e.pData, e.pData + e.nSize)) << e.name;
         nextHeader += 512 + (e.nSize + 511) / 512 * 512;
         ++i;
     }
-    EXPECT_EQ(i, std::size(names));
+    EXPECT_EQ(i, std::size(kShippedSkinMembers));
     // The walk stops at the first of the zero blocks that close the archive.
     EXPECT_EQ(walk.GetOffset(), nextHeader);
     ASSERT_GE(image.size(), nextHeader + 2 * 512);
