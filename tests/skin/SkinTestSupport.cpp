@@ -9,13 +9,6 @@
 #include "framework/CWnd.h"
 #include "skin/CTPButton.h"
 
-GdiplusSession::GdiplusSession() {
-    Gdiplus::GdiplusStartupInput input;
-    Gdiplus::GdiplusStartup(&m_token, &input, nullptr);
-}
-
-GdiplusSession::~GdiplusSession() { Gdiplus::GdiplusShutdown(m_token); }
-
 StreamOnBytes::StreamOnBytes(const void* data, size_t size) {
     HGLOBAL hMem = ::GlobalAlloc(GMEM_MOVEABLE, size ? size : 1);
     if (!hMem) return;
@@ -102,26 +95,10 @@ int MatchCell(const Pixels& drawn, const Pixels& strip, int cellWidth, int toler
 }
 
 Pixels DrawThroughParent(CWnd& parent, CTPButton& button, int width, int height, UINT itemState) {
-    Pixels out;
-    out.width = width;
-    out.height = height;
-    if (width <= 0 || height <= 0) {
-        out.width = out.height = 0;
-        width = height = 1;  // still ask for the draw, into a canvas nobody reads
-    }
-    BITMAPINFO bi = {};
-    bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-    bi.bmiHeader.biWidth = width;
-    bi.bmiHeader.biHeight = -height;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HDC dc = ::CreateCompatibleDC(nullptr);
-    HBITMAP bitmap = ::CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = ::SelectObject(dc, bitmap);
-    auto* px = static_cast<uint32_t*>(bits);
-    for (int i = 0; i < width * height; ++i) px[i] = CANVAS_MARK & 0x00FFFFFFu;
+    const bool empty = width <= 0 || height <= 0;
+    if (empty) width = height = 1;  // still ask for the draw, into a canvas nobody reads
+    Canvas canvas(width, height);
+    canvas.Fill(CANVAS_MARK);
 
     DRAWITEMSTRUCT dis = {};
     dis.CtlType = ODT_BUTTON;
@@ -129,22 +106,14 @@ Pixels DrawThroughParent(CWnd& parent, CTPButton& button, int width, int height,
     dis.itemAction = ODA_DRAWENTIRE;
     dis.itemState = itemState;
     dis.hwndItem = button.m_hWnd;
-    dis.hDC = dc;
+    dis.hDC = canvas.Dc();
     dis.rcItem = RECT{0, 0, width, height};
     if (button.m_hWnd) {
         ::SendMessageA(parent.m_hWnd, WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
     } else {
         button.DrawItem(&dis);  // an unbound button has no window to name in the request
     }
-    ::GdiFlush();
-    if (out.width) {
-        out.argb.assign(px, px + static_cast<size_t>(width) * height);
-        for (uint32_t& p : out.argb) p |= 0xFF000000u;
-    }
-    ::SelectObject(dc, old);
-    ::DeleteObject(bitmap);
-    ::DeleteDC(dc);
-    return out;
+    return empty ? Pixels() : canvas.Take();
 }
 
 std::set<DWORD> ThreadIds() {

@@ -9,22 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/Canvas.h"
 #include "tests/support/Screenshot.h"
 
 class CWnd;
 class CTPButton;
-
-// The program starts GDI+ for the skinned windows; a test has to do the same.
-class GdiplusSession {
-public:
-    GdiplusSession();
-    ~GdiplusSession();
-    GdiplusSession(const GdiplusSession&) = delete;
-    GdiplusSession& operator=(const GdiplusSession&) = delete;
-
-private:
-    ULONG_PTR m_token = 0;
-};
 
 // A stream over a copy of bytes, released with the object.
 class StreamOnBytes {

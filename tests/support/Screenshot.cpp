@@ -2,61 +2,8 @@
 
 #include <gdiplus.h>
 
+#include "tests/support/Canvas.h"
 #include "tests/support/ProcessRunner.h"
-
-namespace {
-
-// A 32-bit top-down DIB section selected into a memory DC.
-class Canvas {
-public:
-    Canvas(int width, int height) : m_dc(::CreateCompatibleDC(nullptr)) {
-        BITMAPINFO bi = {};
-        bi.bmiHeader.biSize = sizeof bi.bmiHeader;
-        bi.bmiHeader.biWidth = width;
-        bi.bmiHeader.biHeight = -height;
-        bi.bmiHeader.biPlanes = 1;
-        bi.bmiHeader.biBitCount = 32;
-        bi.bmiHeader.biCompression = BI_RGB;
-        m_bitmap = ::CreateDIBSection(m_dc, &bi, DIB_RGB_COLORS, &m_bits, nullptr, 0);
-        m_old = ::SelectObject(m_dc, m_bitmap);
-        m_pixels.width = width;
-        m_pixels.height = height;
-    }
-    ~Canvas() {
-        ::SelectObject(m_dc, m_old);
-        ::DeleteObject(m_bitmap);
-        ::DeleteDC(m_dc);
-    }
-    HDC Dc() const { return m_dc; }
-    Pixels Take() {
-        ::GdiFlush();
-        const uint32_t* p = static_cast<const uint32_t*>(m_bits);
-        m_pixels.argb.assign(p, p + static_cast<size_t>(m_pixels.width) * m_pixels.height);
-        for (uint32_t& px : m_pixels.argb) px |= 0xFF000000u;  // a screen is opaque
-        return m_pixels;
-    }
-
-private:
-    HDC m_dc;
-    HBITMAP m_bitmap;
-    HGDIOBJ m_old;
-    void* m_bits = nullptr;
-    Pixels m_pixels;
-};
-
-class GdiplusSession {
-public:
-    GdiplusSession() {
-        Gdiplus::GdiplusStartupInput input;
-        Gdiplus::GdiplusStartup(&m_token, &input, nullptr);
-    }
-    ~GdiplusSession() { Gdiplus::GdiplusShutdown(m_token); }
-
-private:
-    ULONG_PTR m_token = 0;
-};
-
-}  // namespace
 
 Pixels CaptureScreen(const RECT* area) {
     RECT r = area ? *area
@@ -88,11 +35,7 @@ std::string SaveScreenshot(const Pixels& pixels, const std::string& name) {
 
 Pixels RenderIcon(HMODULE module, int id, int size, uint32_t background) {
     Canvas canvas(size, size);
-    HBRUSH brush = ::CreateSolidBrush(RGB((background >> 16) & 0xFF, (background >> 8) & 0xFF,
-                                          background & 0xFF));
-    RECT all = {0, 0, size, size};
-    ::FillRect(canvas.Dc(), &all, brush);
-    ::DeleteObject(brush);
+    canvas.Fill(background);
     HICON icon = static_cast<HICON>(
         ::LoadImageA(module, MAKEINTRESOURCEA(id), IMAGE_ICON, size, size, 0));
     if (icon) {
