@@ -1,0 +1,91 @@
+#pragma once
+// Shared by the tray program's benchmarks: starting and ending Kado.exe of the same bin
+// folder, and telling whether the desktop's notification area shows an icon.
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+inline double NowMs() {
+    static LARGE_INTEGER s_frequency = [] {
+        LARGE_INTEGER f;
+        ::QueryPerformanceFrequency(&f);
+        return f;
+    }();
+    LARGE_INTEGER t;
+    ::QueryPerformanceCounter(&t);
+    return 1000.0 * static_cast<double>(t.QuadPart) / static_cast<double>(s_frequency.QuadPart);
+}
+
+inline std::string BinFile(const char* name) {
+    char path[MAX_PATH];
+    DWORD n = ::GetModuleFileNameA(nullptr, path, sizeof path);
+    std::string s(path, n);
+    return s.substr(0, s.find_last_of('\\') + 1) + name;
+}
+
+// Handles messages for a while: the benchmark's own windows and hooks need the loop.
+inline void Pump(DWORD ms) {
+    DWORD end = ::GetTickCount() + ms;
+    do {
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&msg);
+        ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
+    } while (static_cast<LONG>(end - ::GetTickCount()) > 0);
+}
+
+inline PROCESS_INFORMATION StartProgram(const std::string& exe, const std::string& args = "") {
+    std::string line = "\"" + exe + "\"" + (args.empty() ? "" : " " + args);
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi = {};
+    if (!::CreateProcessA(exe.c_str(), &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                          &si, &pi)) {
+        fprintf(stderr, "cannot start %s (error %lu)\n", exe.c_str(), ::GetLastError());
+        exit(1);
+    }
+    ::CloseHandle(pi.hThread);
+    return pi;
+}
+
+inline HWND TrayProgramWindow() { return ::FindWindowA("ZentaraClass", nullptr); }
+
+// Ends the running tray program through its close signal and waits for the process.
+inline void EndTrayProgram(HANDLE process) {
+    if (HANDLE close = ::OpenEventA(EVENT_MODIFY_STATE, FALSE, "ZentaraCloseEvent")) {
+        ::SetEvent(close);
+        ::CloseHandle(close);
+    }
+    if (::WaitForSingleObject(process, 10000) != WAIT_OBJECT_0) ::TerminateProcess(process, 1);
+    ::CloseHandle(process);
+}
+
+// True when the taskbar is up and its right end, where the notification area is, holds
+// something of another colour than the bar itself.
+inline bool TrayIconShown() {
+    HWND bar = ::FindWindowA("Shell_TrayWnd", nullptr);
+    if (!bar || !::IsWindowVisible(bar)) return false;
+    RECT r;
+    ::GetWindowRect(bar, &r);
+    HDC screen = ::GetDC(nullptr);
+    COLORREF background = ::GetPixel(screen, r.right - 1, r.bottom - 1);
+    bool found = false;
+    const int y = (r.top + r.bottom) / 2;
+    for (int x = r.right - 2; x > r.right - 40 && !found; --x)
+        found = ::GetPixel(screen, x, y) != background;
+    ::ReleaseDC(nullptr, screen);
+    return found;
+}
+
+struct Figures {
+    double median, low, high;
+};
+
+inline Figures Summarise(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    size_t n = v.size();
+    double median = n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+    return {median, v.front(), v.back()};
+}

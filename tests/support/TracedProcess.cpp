@@ -1,0 +1,163 @@
+#include "tests/support/TracedProcess.h"
+
+#include <cstring>
+#include <map>
+
+std::string BuildEnvironment(const std::vector<std::pair<std::string, std::string>>& env) {
+    std::map<std::string, std::string> vars;
+    char* block = ::GetEnvironmentStringsA();
+    for (const char* p = block; *p; p += strlen(p) + 1) {
+        std::string entry(p);
+        size_t eq = entry.find('=', 1);
+        if (eq != std::string::npos) vars[entry.substr(0, eq)] = entry.substr(eq + 1);
+    }
+    ::FreeEnvironmentStringsA(block);
+    for (const auto& kv : env) {
+        if (kv.second.empty()) vars.erase(kv.first);
+        else vars[kv.first] = kv.second;
+    }
+    std::string out;
+    for (const auto& kv : vars) out += kv.first + "=" + kv.second + '\0';
+    out += '\0';
+    return out;
+}
+
+TracedProcess::TracedProcess(const std::string& exe, const std::vector<std::string>& args,
+                             const ProcessOptions& options) {
+    m_thread = std::thread(&TracedProcess::Serve, this, exe, args, options);
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_changed.wait(lock, [this] { return m_bLaunched; });
+}
+
+TracedProcess::~TracedProcess() {
+    Kill();
+    m_thread.join();
+}
+
+// Only the thread that started a debuggee may wait for its debug events, so this thread
+// does both, and is the only one that touches the process handle.
+void TracedProcess::Serve(std::string exe, std::vector<std::string> args, ProcessOptions options) {
+    std::vector<std::string> all{exe};
+    all.insert(all.end(), args.begin(), args.end());
+    std::string cmdLine = QuoteArguments(all);
+    std::string env = BuildEnvironment(options.env);
+    STARTUPINFOA si = {};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi = {};
+    BOOL created = ::CreateProcessA(exe.c_str(), &cmdLine[0], nullptr, nullptr, FALSE,
+                                    DEBUG_ONLY_THIS_PROCESS, &env[0],
+                                    options.cwd.empty() ? nullptr : options.cwd.c_str(), &si, &pi);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_bLaunched = true;
+        if (created) {
+            m_pid = pi.dwProcessId;
+            m_hProcess = pi.hProcess;
+            ::CloseHandle(pi.hThread);
+        } else {
+            m_bExited = true;
+            m_exitCode = static_cast<DWORD>(-1);
+        }
+    }
+    m_changed.notify_all();
+    if (!created) return;
+
+    for (;;) {
+        DEBUG_EVENT ev = {};
+        if (!::WaitForDebugEvent(&ev, 100)) continue;
+        DWORD status = DBG_CONTINUE;
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            switch (ev.dwDebugEventCode) {
+                case OUTPUT_DEBUG_STRING_EVENT: {
+                    const OUTPUT_DEBUG_STRING_INFO& info = ev.u.DebugString;
+                    std::string text(info.nDebugStringLength, '\0');
+                    SIZE_T got = 0;
+                    ::ReadProcessMemory(m_hProcess, info.lpDebugStringData, &text[0], text.size(),
+                                        &got);
+                    text.resize(strnlen(text.c_str(), got));
+                    m_traces.push_back(text);
+                    break;
+                }
+                case EXCEPTION_DEBUG_EVENT: {
+                    DWORD code = ev.u.Exception.ExceptionRecord.ExceptionCode;
+                    if (code != EXCEPTION_BREAKPOINT) {
+                        m_exceptions.push_back(code);
+                        status = DBG_EXCEPTION_NOT_HANDLED;
+                    }
+                    break;
+                }
+                case CREATE_PROCESS_DEBUG_EVENT:
+                    if (ev.u.CreateProcessInfo.hFile) ::CloseHandle(ev.u.CreateProcessInfo.hFile);
+                    break;
+                case LOAD_DLL_DEBUG_EVENT:
+                    if (ev.u.LoadDll.hFile) ::CloseHandle(ev.u.LoadDll.hFile);
+                    break;
+                case EXIT_PROCESS_DEBUG_EVENT:
+                    m_bExited = true;
+                    m_exitCode = ev.u.ExitProcess.dwExitCode;
+                    break;
+            }
+        }
+        m_changed.notify_all();
+        ::ContinueDebugEvent(ev.dwProcessId, ev.dwThreadId, status);
+        if (ev.dwDebugEventCode == EXIT_PROCESS_DEBUG_EVENT) break;
+    }
+    ::WaitForSingleObject(m_hProcess, 5000);
+    ::CloseHandle(m_hProcess);
+}
+
+bool TracedProcess::WaitUntil(const std::function<bool()>& done, DWORD timeoutMs) const {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_changed.wait_for(lock, std::chrono::milliseconds(timeoutMs), done);
+}
+
+std::vector<std::string> TracedProcess::Traces() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_traces;
+}
+
+size_t TracedProcess::Count(const std::string& text) const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    size_t n = 0;
+    for (const std::string& t : m_traces) n += t == text;
+    return n;
+}
+
+bool TracedProcess::WaitForCount(const std::string& text, size_t n, DWORD timeoutMs) const {
+    return WaitUntil(
+        [&] {
+            size_t seen = 0;
+            for (const std::string& t : m_traces) seen += t == text;
+            return seen >= n;
+        },
+        timeoutMs);
+}
+
+std::vector<DWORD> TracedProcess::Exceptions() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_exceptions;
+}
+
+bool TracedProcess::WaitForExit(DWORD timeoutMs) {
+    return WaitUntil([this] { return m_bExited; }, timeoutMs);
+}
+
+bool TracedProcess::Exited() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_bExited;
+}
+
+DWORD TracedProcess::ExitCode() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_exitCode;
+}
+
+void TracedProcess::Kill() {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        if (m_bExited || !m_hProcess) return;
+        ::TerminateProcess(m_hProcess, 255);
+    }
+    WaitForExit(10000);
+}

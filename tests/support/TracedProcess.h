@@ -1,0 +1,67 @@
+#pragma once
+// A program of the build run with this process as its debugger, served on a thread of its
+// own, so that a test can read the program's OutputDebugString texts while it runs and
+// meanwhile drive it (send it messages, inject input, run other programs).
+//
+// Guarantees:
+// - Every text the program passes to OutputDebugString is recorded, in order, before the
+//   program continues past that call. So once a message sent to the program with
+//   SendMessage has returned, every trace its handler wrote is already recorded.
+// - Exceptions the program raises (first chance, breakpoints aside) are recorded by code;
+//   they are passed back to the program unhandled, as without a debugger.
+// - The destructor ends a program that is still running and the serving thread.
+#include <windows.h>
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/ProcessRunner.h"
+
+class TracedProcess {
+public:
+    // options.captureTraces is implied; options.timeoutMs is not used (see WaitForExit).
+    TracedProcess(const std::string& exe, const std::vector<std::string>& args,
+                  const ProcessOptions& options);
+    ~TracedProcess();
+    TracedProcess(const TracedProcess&) = delete;
+    TracedProcess& operator=(const TracedProcess&) = delete;
+
+    bool Started() const { return m_pid != 0; }
+    DWORD ProcessId() const { return m_pid; }
+
+    std::vector<std::string> Traces() const;
+    // How many traces so far equal text exactly.
+    size_t Count(const std::string& text) const;
+    // Waits until at least n traces equal text; false after timeoutMs.
+    bool WaitForCount(const std::string& text, size_t n, DWORD timeoutMs) const;
+    // Exception codes the program raised, in order.
+    std::vector<DWORD> Exceptions() const;
+
+    // Waits for the program's end; false after timeoutMs (the program then still runs).
+    bool WaitForExit(DWORD timeoutMs);
+    bool Exited() const;
+    DWORD ExitCode() const;  // valid once Exited()
+    void Kill();
+
+private:
+    void Serve(std::string exe, std::vector<std::string> args, ProcessOptions options);
+    bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs) const;
+
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_changed;
+    std::vector<std::string> m_traces;
+    std::vector<DWORD> m_exceptions;
+    bool m_bLaunched = false, m_bExited = false;
+    DWORD m_exitCode = 0;
+    DWORD m_pid = 0;
+    HANDLE m_hProcess = nullptr;  // closed by the serving thread once the program has ended
+    std::thread m_thread;
+};
+
+// The environment block for CreateProcess: the current environment with the overrides
+// applied (an empty value removes the variable).
+std::string BuildEnvironment(const std::vector<std::pair<std::string, std::string>>& env);

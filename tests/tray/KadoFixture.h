@@ -1,0 +1,52 @@
+#pragma once
+// Kado.exe run as a user would start it, against a private simulated EC, with its traces
+// read while it runs; and what the notification area of the test desktop shows.
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/support/Screenshot.h"
+#include "tests/support/SimFixture.h"
+#include "tests/support/TracedProcess.h"
+
+extern const char kRefreshTrace[];   // written at every read of the radio state
+extern const char kNoDeviceTrace[];
+
+// The top-level "ZentaraClass" window of process pid (of any process for 0), or null.
+HWND FindFrame(DWORD pid = 0);
+HWND WaitForFrame(DWORD pid, DWORD timeoutMs);
+// Ends every tray program still running in the desktop (a test that failed half-way).
+void EndStrayTrayPrograms();
+
+class KadoTest : public SimFixture {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Starts Kado.exe with args and waits until it is up: its frame parked, its message
+    // loop running and its icon shown.
+    void StartKado(const std::vector<std::string>& args = {});
+    // Ends it through its menu's "E&xit" command and checks that it ended with 0.
+    void ExitKado();
+    size_t Refreshes() const { return m_kado->Count(kRefreshTrace); }
+    // Waits until the refresh count reaches n, and that refresh has read the register
+    // (the trace comes just before the read); true when it did.
+    bool WaitForRefreshes(size_t n, DWORD timeoutMs = 5000) const;
+    // Returns once the frame has finished the handler it is in (it answers sent messages
+    // only between handlers, or while it waits on the shell).
+    void SyncWithFrame() const;
+
+    std::unique_ptr<TracedProcess> m_kado;
+    HWND m_frame = nullptr;
+};
+
+// The notification area. Only one program shows an icon there during these tests.
+RECT TaskbarRect();
+// The state icon (143 to 148) that the pixels shown in the notification area are nearest
+// to; 0 when no icon is shown. where receives the icon's screen rectangle.
+UINT ShownTrayState(RECT* where = nullptr, Pixels* shown = nullptr);
+// Polls until the notification area shows expected (0: no icon) or timeoutMs passes;
+// returns what it showed last.
+UINT WaitForTrayState(UINT expected, DWORD timeoutMs = 3000);

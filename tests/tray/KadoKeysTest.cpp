@@ -1,0 +1,156 @@
+// The keyboard hook as a user meets it: the refresh key, the driver-notify key and the
+// radio dialog key, through SendInput; keys reach every other program unchanged; and
+// every way to ask for the radio dialog.
+#include <gtest/gtest.h>
+
+#include "tests/support/Input.h"
+#include "tests/tray/KadoFixture.h"
+
+namespace {
+
+const char kSelection[] = "ShowRadioDialog: radio selection dialog";
+const char kSwitchOff[] = "ShowRadioDialog: hard-switch-off dialog";
+const char kNoDevice[] = "No Wireless or Bluetooth Device Exist!!";
+
+struct Key {
+    WORD scan;
+    bool extended;
+};
+
+class KadoKeys : public KadoTest {
+protected:
+    size_t Launches() const {
+        return m_kado->Count(kSelection) + m_kado->Count(kSwitchOff) + m_kado->Count(kNoDevice);
+    }
+    // A refresh-key press the tray program answers with one refresh: once it has, every
+    // key injected before has been handled too, since the hook posts in input order.
+    // After a radio dialog request the hook is away for a moment (a dialog would hold it):
+    // keys typed meanwhile are not the frame's, so the press waits until it is back.
+    void Settle(size_t refreshesBefore, bool afterDialog = false) {
+        if (afterDialog) PumpFor(300);
+        TapScanKey(0x71, false);
+        ASSERT_TRUE(WaitForRefreshes(refreshesBefore + 1)) << "the hook does not reach the frame";
+        PumpFor(100);
+    }
+};
+
+}  // namespace
+
+TEST_F(KadoKeys, OnlyPressesOfTheThreeKeysAct) {
+    StartKado();
+    struct Case {
+        Key key;
+        bool release;
+        size_t refreshes, launches, ecCalls;
+        const char* what;
+    } cases[] = {
+        {{0x71, false}, false, 1, 0, 1, "refresh key"},
+        {{0x71, true}, false, 1, 0, 1, "refresh key with the E0 prefix"},
+        {{0x71, false}, true, 0, 0, 0, "refresh key released"},
+        {{0x71, true}, true, 0, 0, 0, "refresh key with the prefix released"},
+        {{0x04, true}, false, 1, 1, 1, "dialog key"},
+        {{0x04, true}, true, 0, 0, 0, "dialog key released"},
+        {{0x04, false}, false, 0, 0, 0, "dialog key without the prefix"},
+        {{0x62, true}, false, 0, 0, 0, "driver-notify key: no device, nothing sent"},
+        {{0x62, false}, false, 0, 0, 0, "driver-notify key without the prefix"},
+        {{0x1E, false}, false, 0, 0, 0, "an ordinary key"},
+    };
+    for (const Case& k : cases) {
+        size_t refreshes = Refreshes(), launches = Launches(), ecCalls = Log().size();
+        SendScanKey(k.key.scan, k.key.extended, k.release);
+        if (k.launches) {
+            EXPECT_TRUE(m_kado->WaitForCount(kSelection, 1, 5000));
+        }
+        Settle(refreshes + k.refreshes, k.launches != 0);
+        EXPECT_EQ(Refreshes(), refreshes + k.refreshes + 1) << k.what;
+        EXPECT_EQ(Launches(), launches + k.launches) << k.what;
+        // Each refresh is one read of the register; nothing else reaches the EC.
+        EXPECT_EQ(Log().size(), ecCalls + k.ecCalls + 1) << k.what;
+    }
+    EXPECT_FALSE(m_kado->Exited());
+    ExitKado();
+}
+
+TEST_F(KadoKeys, EveryKeyStillReachesTheOtherPrograms) {
+    const Key keys[] = {{0x71, false}, {0x71, true}, {0x62, true}, {0x62, false},
+                        {0x04, false}, {0x1E, false}, {0x04, true}};
+    // What a second program sees of the keys, with or without the tray program running.
+    auto witness = [&](bool withKado) -> std::string {
+        HANDLE ready = ::CreateEventA(nullptr, TRUE, FALSE, "KeyWitnessReady");
+        ProcessOptions o;
+        o.timeoutMs = 20000;
+        RunningProcess seen(BinDir() + "\\KeyWitness.exe", {}, o);
+        EXPECT_EQ(::WaitForSingleObject(ready, 10000), WAIT_OBJECT_0) << "the witness did not start";
+        ::CloseHandle(ready);
+        size_t refreshes = 0;
+        if (withKado) {
+            // Started after the witness, so its hook runs first: a key it swallowed
+            // would never reach the witness.
+            StartKado();
+            refreshes = Refreshes();
+        }
+        HWND window = ::FindWindowA("KeyWitness", nullptr);
+        for (int i = 0; i < 50 && ::GetForegroundWindow() != window; ++i) PumpFor(20);
+        EXPECT_EQ(::GetForegroundWindow(), window) << "the witness does not have the keyboard";
+        for (const Key& k : keys) TapScanKey(k.scan, k.extended);
+        if (withKado) {
+            // Both refresh keys and the dialog key's read of the state.
+            EXPECT_TRUE(WaitForRefreshes(refreshes + 3));
+            EXPECT_TRUE(m_kado->WaitForCount(kSelection, 1, 5000));
+        }
+        TapScanKey(0x58, false);  // F12 ends the witness
+        ProcessResult r = seen.Wait();
+        EXPECT_FALSE(r.timedOut);
+        if (withKado) ExitKado();
+        std::string text;
+        for (const std::string& line : SplitLines(r.out)) text += line + "\n";
+        return text;
+    };
+    std::string alone = witness(false);
+    std::string beside = witness(true);
+    // Every press and release reached the witness's hook ...
+    EXPECT_NE(alone.find("hook 71 00\nhook 71 80\nhook 71 01\nhook 71 81\n"), std::string::npos) << alone;
+    EXPECT_NE(alone.find("hook 04 01\nhook 04 81\nhook 58 00\nhook 58 80\n"), std::string::npos) << alone;
+    // ... and the tray program changed nothing that a program sees.
+    EXPECT_EQ(beside, alone);
+}
+
+TEST_F(KadoKeys, EveryWayToTheRadioDialogReadsTheStateAndGivesTheHookBack) {
+    struct Case {
+        uint8_t reg;
+        const char* trace;
+    } states[] = {{0x1F, kSelection}, {0x0F, kSwitchOff}, {0x13, kNoDevice}, {0x0C, kSwitchOff}};
+    enum Way { HOTKEY, OPTION_COMMAND, DOUBLE_CLICK_CALLBACK };
+    StartKado();
+    for (const Case& state : states) {
+        for (Way way : {HOTKEY, OPTION_COMMAND, DOUBLE_CLICK_CALLBACK}) {
+            SetRegister(state.reg);
+            size_t refreshes = Refreshes(), seen = m_kado->Count(state.trace);
+            if (way == HOTKEY) TapScanKey(0x04, true);
+            if (way == OPTION_COMMAND) ::PostMessageA(m_frame, WM_COMMAND, 32771, 0);
+            if (way == DOUBLE_CLICK_CALLBACK) ::PostMessageA(m_frame, 0x04C4, 128, WM_LBUTTONDBLCLK);
+            EXPECT_TRUE(m_kado->WaitForCount(state.trace, seen + 1, 5000))
+                << "register " << int(state.reg) << ", way " << way;
+            // The state was read afresh, and the hook points at the frame again.
+            EXPECT_EQ(Refreshes(), refreshes + 1);
+            Settle(refreshes + 1, true);
+        }
+    }
+    // Events on the icon that are not a double click open nothing.
+    size_t launches = Launches();
+    for (LPARAM event : {WM_LBUTTONUP, WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MOUSEMOVE})
+        ::SendMessageA(m_frame, 0x04C4, 128, event);
+    ::SendMessageA(m_frame, 0x04C4, 129, WM_LBUTTONDBLCLK);
+    EXPECT_EQ(Launches(), launches);
+    ExitKado();
+}
+
+TEST_F(KadoKeys, DoubleClickOnTheIconAsksForTheDialog) {
+    StartKado();
+    RECT icon;
+    ASSERT_EQ(WaitForTrayState(143), 143u);
+    ASSERT_EQ(ShownTrayState(&icon), 143u);
+    DoubleClickAt((icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2);
+    EXPECT_TRUE(m_kado->WaitForCount(kSelection, 1, 5000));
+    ExitKado();
+}

@@ -1,0 +1,177 @@
+// Kado's life as a user meets it: one tray program per session, the close command, the
+// menu's "E&xit", a frame that WM_CLOSE cannot end, and a missing radio library.
+#include <gtest/gtest.h>
+
+#include "core/EcLibrary.h"
+#include "tests/support/Input.h"
+#include "tests/tray/KadoFixture.h"
+
+namespace {
+
+// Written when the notify thread did not end in time at exit.
+const char kNotifyThreadKept[] = "CKadoApp: the notify thread did not end; its objects are kept";
+
+class KadoLifecycle : public KadoTest {
+protected:
+    // A second run of Kado with args, not traced; it must end at once with 0.
+    void RunAgain(const std::vector<std::string>& args) {
+        ProcessOptions o = Options();
+        o.captureTraces = false;
+        o.timeoutMs = 10000;
+        ProcessResult r = RunProgram(BinDir() + "\\Kado.exe", args, o);
+        EXPECT_FALSE(r.timedOut) << "Kado " << (args.empty() ? "" : args[0]) << " did not end";
+        EXPECT_EQ(r.exitCode, 0u) << (args.empty() ? "" : args[0]);
+    }
+};
+
+}  // namespace
+
+TEST_F(KadoLifecycle, StartsWithOneReadAndTheStateIcon) {
+    SetRegister(0x1D);
+    StartKado();
+    for (auto& t : m_kado->Traces()) printf("%s\n", t.c_str());
+    EXPECT_EQ(WaitForTrayState(147), 147u);
+    EXPECT_EQ(Refreshes(), 1u);
+    EXPECT_TRUE(::IsWindow(m_frame));
+    EXPECT_FALSE(::IsWindowVisible(m_frame)) << "the frame must never show";
+    // Parked off the top-left corner. (Wine keeps a captioned window at its minimum
+    // tracking size where Windows applies the zero size.)
+    RECT r;
+    ::GetWindowRect(m_frame, &r);
+    EXPECT_EQ(r.left, -100);
+    EXPECT_EQ(r.top, -100);
+    ExitKado();
+}
+
+TEST_F(KadoLifecycle, OneInstanceAndOnlyTheExactCloseWordEndsIt) {
+    StartKado();
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{}, {"close"}, {"/Close"}, {"-Close"}, {"CLOSE"}}) {
+        RunAgain(args);
+        EXPECT_FALSE(m_kado->Exited()) << "a second run ended the first";
+        EXPECT_EQ(FindFrame(), m_frame) << "a second tray program is running";
+    }
+    // The first argument that is no flag counts; whatever follows is ignored.
+    RunAgain({"/x", "Close", "more"});
+    ASSERT_TRUE(m_kado->WaitForExit(5000)) << "Close did not end the tray program";
+    EXPECT_EQ(m_kado->ExitCode(), 0u);
+    EXPECT_EQ(FindFrame(), nullptr);
+    EXPECT_EQ(WaitForTrayState(0), 0u) << "the icon outlived the program";
+    EXPECT_TRUE(m_kado->Exceptions().empty());
+}
+
+TEST_F(KadoLifecycle, CloseWithNothingRunningEndsAtOnceAndStartsNothing) {
+    RunAgain({"Close"});
+    ::Sleep(300);
+    EXPECT_EQ(FindFrame(), nullptr);
+    // Not the close command: a tray program starts.
+    StartKado({"close"});
+    EXPECT_EQ(WaitForTrayState(143), 143u);
+    RunAgain({"Close"});
+    ASSERT_TRUE(m_kado->WaitForExit(5000));
+    EXPECT_EQ(m_kado->ExitCode(), 0u);
+}
+
+TEST_F(KadoLifecycle, ExitFromTheMenuRemovesTheIconAndEndsWithZero) {
+    StartKado();
+    ASSERT_EQ(WaitForTrayState(143), 143u);
+    ExitKado();
+    EXPECT_EQ(WaitForTrayState(0), 0u) << "the icon outlived the program";
+    // The notify thread was blocked in its wait when the program ended: woken, it ended
+    // before what it waits on was released.
+    EXPECT_EQ(m_kado->Count(kNotifyThreadKept), 0u);
+    EXPECT_TRUE(m_kado->Exceptions().empty());
+}
+
+TEST_F(KadoLifecycle, ExitWhileNotificationsArriveEndsCleanly) {
+    // The notify thread is woken by signals while the program releases what it waits on.
+    for (int round = 0; round < 3; ++round) {
+        StartKado();
+        HANDLE notify = ::OpenEventA(EVENT_MODIFY_STATE, FALSE, "ZentaraNotifyEvent");
+        ASSERT_NE(notify, nullptr);
+        ASSERT_TRUE(::PostMessageA(m_frame, WM_COMMAND, 57665, 0));
+        for (int i = 0; i < 200 && !m_kado->Exited(); ++i) ::SetEvent(notify);
+        ::CloseHandle(notify);
+        ASSERT_TRUE(m_kado->WaitForExit(5000)) << "round " << round;
+        EXPECT_EQ(m_kado->ExitCode(), 0u) << "round " << round;
+        EXPECT_TRUE(m_kado->Exceptions().empty()) << "round " << round;
+        EXPECT_EQ(m_kado->Count(kNotifyThreadKept), 0u) << "round " << round;
+    }
+}
+
+TEST_F(KadoLifecycle, EndOfSessionReleasesAndALaterExitStillEndsCleanly) {
+    StartKado();
+    // The session's end runs the application's exit routine while the frame still exists.
+    ::SendMessageA(m_frame, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+    EXPECT_TRUE(::IsWindow(m_frame));
+    ExitKado();
+    EXPECT_TRUE(m_kado->Exceptions().empty());
+}
+
+TEST_F(KadoLifecycle, ExitChosenInTheTrayMenu) {
+    StartKado();
+    RECT icon;
+    ASSERT_EQ(WaitForTrayState(143), 143u);
+    ASSERT_EQ(ShownTrayState(&icon), 143u);
+    ClickAt((icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2, true);
+    HWND menu = nullptr;
+    for (int i = 0; i < 100 && !menu; ++i) {
+        HWND m = ::FindWindowA("#32768", nullptr);
+        if (m && ::IsWindowVisible(m)) menu = m;
+        else ::Sleep(20);
+    }
+    ASSERT_NE(menu, nullptr) << "no menu after a right click on the icon";
+    SaveScreenshot(CaptureScreen(), "kado_menu");
+    PumpFor(200);
+    // "E&xit" is the last item: the menu's bottom row. (Menu handles do not cross
+    // processes under Wine, so the item is found by the window's geometry.)
+    RECT r;
+    ::GetWindowRect(menu, &r);
+    ClickAt((r.left + r.right) / 2, r.bottom - 10);
+    ASSERT_TRUE(m_kado->WaitForExit(5000)) << "choosing E&xit did not end the program";
+    EXPECT_EQ(m_kado->ExitCode(), 0u);
+    EXPECT_EQ(WaitForTrayState(0), 0u);
+}
+
+TEST_F(KadoLifecycle, CloseRequestsAreIgnored) {
+    StartKado();
+    ASSERT_EQ(WaitForTrayState(143), 143u);
+    ::SendMessageA(m_frame, WM_CLOSE, 0, 0);
+    ::SendMessageA(m_frame, WM_SYSCOMMAND, SC_CLOSE, 0);  // Alt+F4, the system menu
+    PumpFor(300);
+    EXPECT_TRUE(::IsWindow(m_frame));
+    EXPECT_FALSE(m_kado->Exited());
+    EXPECT_EQ(ShownTrayState(), 143u);
+    ExitKado();
+}
+
+TEST_F(KadoLifecycle, MissingRadioLibraryShowsTheBoxBeforeAnyIcon) {
+    TempDir alone;
+    ASSERT_TRUE(CopyFileTo(BinDir() + "\\Kado.exe", alone.File("Kado.exe")));
+    m_kado = std::make_unique<TracedProcess>(alone.File("Kado.exe"), std::vector<std::string>{},
+                                             Options());
+    ASSERT_TRUE(m_kado->Started());
+    HWND box = nullptr;
+    for (int i = 0; i < 250 && !box; ++i) {
+        HWND w = nullptr;
+        while ((w = ::FindWindowExA(nullptr, w, "#32770", nullptr))) {
+            DWORD pid = 0;
+            ::GetWindowThreadProcessId(w, &pid);
+            if (pid == m_kado->ProcessId() && ::IsWindowVisible(w)) box = w;
+        }
+        if (!box) ::Sleep(20);
+    }
+    ASSERT_NE(box, nullptr) << "no message box";
+    char caption[64] = {}, text[64] = {};
+    ::GetWindowTextA(box, caption, sizeof caption);
+    ::GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
+    EXPECT_STREQ(caption, "Kado");
+    EXPECT_STREQ(text, "HWQX.dll ERROR!");
+    SaveScreenshot(CaptureScreen(), "kado_missing_library");
+    EXPECT_EQ(ShownTrayState(), 0u) << "a tray icon exists before the library is bound";
+    ::PostMessageA(box, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(m_kado->WaitForExit(5000));
+    EXPECT_EQ(m_kado->ExitCode(), static_cast<DWORD>(EXIT_EC_LIBRARY));
+    EXPECT_EQ(ShownTrayState(), 0u);
+    EXPECT_EQ(m_kado->Count(kRefreshTrace), 0u);
+}

@@ -1,0 +1,178 @@
+#include "tray/CMainFrame.h"
+
+#include <wtsapi32.h>
+
+#include "core/EcLibrary.h"
+#include "framework/CWinApp.h"
+#include "tray/KadoMessages.h"
+#include "tray/KadoNames.h"
+#include "tray/TrayState.h"
+#include "tray/res/resource.h"
+
+IMPLEMENT_DYNAMIC(CMainFrame, CFrameWnd)
+
+BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
+    ON_MESSAGE(WM_CREATE, OnCreate)
+    ON_MESSAGE(WM_CLOSE, OnClose)
+    ON_MESSAGE(WM_SETFOCUS, OnSetFocus)
+    ON_COMMAND(ID_APP_EXIT, OnAppExit)
+    ON_COMMAND(ID_OPTION, OnOption)
+    ON_MESSAGE(WM_APP_EXIT, OnExitRequest)
+    ON_MESSAGE(WM_STATUS_REFRESH, OnStatusRefresh)
+    ON_MESSAGE(WM_SCANHOOK_KEY, OnScanHookKey)
+    ON_MESSAGE(WM_POWERBROADCAST, OnPowerBroadcast)
+    ON_MESSAGE(WM_WTSSESSION_CHANGE, OnSessionChange)
+    ON_MESSAGE(WM_TRAY_NOTIFY, OnTrayNotify)
+END_MESSAGE_MAP()
+
+ScanHook CMainFrame::s_scanHook;
+
+// The hook stays away after a console disconnect until the console is connected again,
+// even across an unlock.
+static int s_bConsoleDisconnected = 0;
+
+// Scan codes the frame acts on, and the hook flag bits it reads.
+enum : UINT {
+    SCAN_REFRESH = 0x71,
+    SCAN_RADIO_DIALOG = 0x04,  // with the 0xE0 prefix
+    SCAN_DRIVER_NOTIFY = 0x62, // with the 0xE0 prefix
+};
+static_assert(LLKHF_EXTENDED == 0x01 && LLKHF_UP == 0x80, "the hook's flag bits");
+
+CMainFrame::CMainFrame() : m_trayIcon(IDR_MAINFRAME) {}
+
+CMainFrame::~CMainFrame() {
+    if (m_hKeySemaphore) ::CloseHandle(m_hKeySemaphore);
+}
+
+BOOL CMainFrame::PreCreateWindow(CREATESTRUCTA& cs) {
+    // Other processes find the running tray program by this class.
+    cs.lpszClass = KADO_WINDOW_CLASS;
+    return CFrameWnd::PreCreateWindow(cs);
+}
+
+BOOL CMainFrame::LoadEcLibrary() { return BindEcLibrary(&m_hRadioLibrary); }
+
+BOOL CMainFrame::InstallHook() { return s_scanHook.Install(m_hWnd, AfxGetInstanceHandle()); }
+
+int CMainFrame::GetCurrentStatus() {
+    ::OutputDebugStringA("[KADO] CMainFrame::GetCurrentStatus()");
+    m_controller.ReadStatus();
+    m_bHardSwitchOn = m_controller.IsKillSwitchOn();
+    m_bWlanPresent = m_controller.IsWirelessPresent();
+    m_bBtPresent = m_controller.IsBluetoothPresent();
+    m_bWlanOn = m_controller.IsWirelessOn();
+    m_bBtOn = m_controller.IsBluetoothOn();
+    if (!m_bWlanPresent && !m_bBtPresent) {
+        ::OutputDebugStringA("[KADO] No Device!");
+        return STATUS_NO_DEVICE;
+    }
+    return m_bHardSwitchOn ? STATUS_SWITCH_ON : STATUS_SWITCH_OFF;
+}
+
+void CMainFrame::UpdateTrayIcon() {
+    RadioFlags flags = {m_bWlanPresent, m_bBtPresent, m_bHardSwitchOn, m_bWlanOn, m_bBtOn};
+    m_trayIcon.SetCallbackTarget(this, WM_TRAY_NOTIFY);
+    m_trayIcon.ShowState(ChooseTrayState(flags));
+}
+
+void CMainFrame::Refresh() {
+    GetCurrentStatus();
+    UpdateTrayIcon();
+}
+
+LRESULT CMainFrame::OnCreate(WPARAM, LPARAM) {
+    if (Default() == -1) return -1;
+    if (!m_wndView.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER, RECT{0, 0, 0, 0},
+                          this, AFX_IDW_PANE_FIRST)) {
+        ::OutputDebugStringA("Failed to create view window\n");
+        return -1;
+    }
+    // Ends the process with its message box when the library cannot be bound, so no
+    // tray icon is ever added without a radio to show.
+    LoadEcLibrary();
+    Refresh();
+    m_hKeySemaphore = ::CreateSemaphoreA(nullptr, 1, 1, KADO_KEY_SEMAPHORE);
+    ::WTSRegisterSessionNotification(m_hWnd, NOTIFY_FOR_THIS_SESSION);
+    InstallHook();
+    return 0;
+}
+
+// Ignored: the hidden frame must not end through WM_CLOSE, Alt+F4 or the system menu.
+LRESULT CMainFrame::OnClose(WPARAM, LPARAM) { return 0; }
+
+LRESULT CMainFrame::OnSetFocus(WPARAM, LPARAM) {
+    ::SetFocus(m_wndView.m_hWnd);
+    return 0;
+}
+
+LRESULT CMainFrame::OnExitRequest(WPARAM, LPARAM) {
+    m_trayIcon.ShowState(0);
+    ::WTSUnRegisterSessionNotification(m_hWnd);
+    s_scanHook.Remove();
+    FreeEcLibrary(m_hRadioLibrary);
+    m_hRadioLibrary = nullptr;
+    // As the main window's destruction this ends the message loop; the object deletes
+    // itself once this handler has returned.
+    DestroyWindow();
+    return 1;
+}
+
+void CMainFrame::OnAppExit() { OnExitRequest(0, 0); }
+
+LRESULT CMainFrame::OnStatusRefresh(WPARAM, LPARAM) {
+    Refresh();
+    return 1;
+}
+
+LRESULT CMainFrame::OnScanHookKey(WPARAM flags, LPARAM scanCode) {
+    // Taken for as long as a dialog opened by the hotkey is shown: keys that reach the
+    // frame meanwhile (the hotkey's own release, repeats) are dropped, not queued.
+    if (::WaitForSingleObject(m_hKeySemaphore, 0) != WAIT_OBJECT_0) return 1;
+    if (!(flags & LLKHF_UP)) {
+        const bool extended = (flags & LLKHF_EXTENDED) != 0;
+        if (scanCode == SCAN_REFRESH) {
+            Refresh();
+        } else if (scanCode == SCAN_RADIO_DIALOG && extended) {
+            ShowRadioDialog(m_hWnd);
+        } else if (scanCode == SCAN_DRIVER_NOTIFY && extended) {
+            m_controller.NotifyDriver(RADIO_NOTIFY_TAG, 0, 0);
+        }
+    }
+    ::ReleaseSemaphore(m_hKeySemaphore, 1, nullptr);
+    return 1;
+}
+
+LRESULT CMainFrame::OnPowerBroadcast(WPARAM event, LPARAM) {
+    // The radios may have changed while the machine slept.
+    if (event == PBT_APMRESUMESUSPEND || event == PBT_APMRESUMEAUTOMATIC) Refresh();
+    return TRUE;
+}
+
+LRESULT CMainFrame::OnSessionChange(WPARAM event, LPARAM) {
+    switch (event) {
+        case WTS_CONSOLE_CONNECT:
+            InstallHook();
+            Refresh();
+            s_bConsoleDisconnected = 0;
+            break;
+        case WTS_CONSOLE_DISCONNECT:
+            s_bConsoleDisconnected = 1;
+            break;
+        case WTS_SESSION_LOCK:
+            // The keys typed at the lock screen are not ours.
+            s_scanHook.Remove();
+            break;
+        case WTS_SESSION_UNLOCK:
+            if (!s_bConsoleDisconnected) InstallHook();
+            Refresh();
+            break;
+        default:
+            break;
+    }
+    return 1;
+}
+
+LRESULT CMainFrame::OnTrayNotify(WPARAM id, LPARAM event) {
+    return m_trayIcon.HandleNotification(id, event);
+}

@@ -1,0 +1,26 @@
+#include "tray/HelpFile.h"
+
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include "framework/CString.h"
+
+HRESULT(WINAPI* HelpShell::s_pfnGetFolderPath)(HWND, int, HANDLE, DWORD, LPSTR) =
+    ::SHGetFolderPathA;
+HINSTANCE(WINAPI* HelpShell::s_pfnExecute)(HWND, LPCSTR, LPCSTR, LPCSTR, LPCSTR, INT) =
+    ::ShellExecuteA;
+
+BOOL OpenHelpFile() {
+    char folder[MAX_PATH] = {};
+    if (FAILED(HelpShell::s_pfnGetFolderPath(nullptr, CSIDL_PROGRAM_FILES, nullptr,
+                                             SHGFP_TYPE_CURRENT, folder))) {
+        // An empty path would make the shell open whatever it takes for the current folder.
+        ::OutputDebugStringA("Can't get program files folder path!");
+        return TRUE;
+    }
+    CString path;
+    path.Format("%s\\Vantor\\Tovani\\tvHelp.mht", folder);
+    // Nothing to report when the document or a handler for it is missing.
+    HelpShell::s_pfnExecute(nullptr, "open", path, nullptr, nullptr, SW_SHOWNORMAL);
+    return TRUE;
+}

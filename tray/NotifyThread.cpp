@@ -1,0 +1,26 @@
+#include "tray/NotifyThread.h"
+
+#include "tray/CKadoApp.h"
+#include "tray/KadoMessages.h"
+
+// A post made before the frame exists would reach no window; it is simply not made.
+static void PostToFrame(const CKadoApp* app, UINT message) {
+    if (HWND frame = app->m_hMainFrame.load()) ::PostMessageA(frame, message, 0, 0);
+}
+
+UINT NotifyThreadProc(LPVOID param) {
+    CKadoApp* app = static_cast<CKadoApp*>(param);
+    while (!app->m_bStopNotify.load()) {
+        // The lowest signalled index wins: a notify and a close set together give a
+        // refresh first and the exit at the next wait.
+        DWORD r = app->m_pSignalWait->Lock(INFINITE, FALSE, 0);
+        if (app->m_bStopNotify.load()) break;
+        if (r == WAIT_OBJECT_0 + SIGNAL_NOTIFY) {
+            PostToFrame(app, WM_STATUS_REFRESH);
+        } else if (r == WAIT_OBJECT_0 + SIGNAL_CLOSE) {
+            PostToFrame(app, WM_APP_EXIT);
+            app->m_bStopNotify.store(true);
+        }
+    }
+    return 0;
+}
