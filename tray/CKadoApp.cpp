@@ -35,7 +35,6 @@ CKadoApp::~CKadoApp() {
     if (m_gdiplusToken) Gdiplus::GdiplusShutdown(m_gdiplusToken);
 }
 
-static void T(const char* w) { char b[80]; wsprintfA(b, "DBG %s %lu", w, GetTickCount()); OutputDebugStringA(b); }
 BOOL CKadoApp::InitInstance() {
     CCommandLineInfo info;
     ParseCommandLine(info);
@@ -55,11 +54,8 @@ BOOL CKadoApp::InitInstance() {
     if (Gdiplus::GdiplusStartup(&m_gdiplusToken, &gdiplusInput, nullptr) != Gdiplus::Ok)
         ::OutputDebugStringA("CKadoApp: GDI+ did not start");
 
-    T("a");
     if (!RegisterFrameClass()) return FALSE;
-    T("class done");
     LoadSkinArchive();
-    T("skin done");
     return CreateMainFrame();
 }
 

@@ -29,7 +29,6 @@ protected:
 TEST_F(KadoLifecycle, StartsWithOneReadAndTheStateIcon) {
     SetRegister(0x1D);
     StartKado();
-    for (auto& t : m_kado->Traces()) printf("%s\n", t.c_str());
     EXPECT_EQ(WaitForTrayState(147), 147u);
     EXPECT_EQ(Refreshes(), 1u);
     EXPECT_TRUE(::IsWindow(m_frame));
