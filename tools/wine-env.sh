@@ -21,7 +21,8 @@ kado_display() {
   fi
   for n in $(seq 90 140); do
     [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
-    setsid Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 </dev/null &
+    # Not holding the lock: a long-lived child that inherited it would keep it for good.
+    setsid Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 </dev/null 9>&- &
     pid=$!
     for _ in $(seq 1 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
     if kill -0 "$pid" 2>/dev/null; then
@@ -34,7 +35,7 @@ kado_display() {
 # Creates the prefix once and keeps one wineserver alive so each program starts fast.
 kado_prefix() {
   if [ ! -f "$WINEPREFIX/.kado-prefix-2" ]; then
-    WINEDEBUG=-all "$WINELOADER" wineboot -i >/dev/null 2>&1
+    WINEDEBUG=-all "$WINELOADER" wineboot -i >/dev/null 2>&1 9>&-
     # Every program runs in one 1024x768 virtual desktop with a taskbar and a
     # notification area, the same on every machine; a crash ends the program with a
     # backtrace instead of waiting for someone to close a dialog.
@@ -50,11 +51,11 @@ kado_prefix() {
     /usr/lib/wine/wineserver -w
     touch "$WINEPREFIX/.kado-prefix-2"
   fi
-  /usr/lib/wine/wineserver -p 600 >/dev/null 2>&1 || true
+  /usr/lib/wine/wineserver -p 600 >/dev/null 2>&1 9>&- || true
   # Wine's service processes outlive the program that starts them and keep its standard
   # handles: started here, they hold /dev/null instead of a test runner's pipe, which
   # the runner would otherwise wait on until its time-out.
-  WINEDEBUG=-all "$WINELOADER" wineboot >/dev/null 2>&1 </dev/null || true
+  WINEDEBUG=-all "$WINELOADER" wineboot >/dev/null 2>&1 </dev/null 9>&- || true
 }
 
 kado_wine_ready() {

@@ -32,8 +32,7 @@ std::string QuoteArguments(const std::vector<std::string>& args) {
     return line;
 }
 
-// The current environment with the overrides applied, as a sorted environment block.
-static std::string EnvironmentBlock(const std::vector<std::pair<std::string, std::string>>& env) {
+std::string BuildEnvironment(const std::vector<std::pair<std::string, std::string>>& env) {
     std::map<std::string, std::string> vars;
     char* block = ::GetEnvironmentStringsA();
     for (const char* p = block; *p; p += strlen(p) + 1) {
@@ -74,7 +73,7 @@ RunningProcess::RunningProcess(const std::string& exe, const std::vector<std::st
     std::vector<std::string> all{exe};
     all.insert(all.end(), args.begin(), args.end());
     std::string cmdLine = QuoteArguments(all);
-    std::string env = EnvironmentBlock(options.env);
+    std::string env = BuildEnvironment(options.env);
 
     HANDLE out = InheritableFile(m_outPath), err = InheritableFile(m_errPath);
     STARTUPINFOA si = {};

@@ -69,6 +69,9 @@ private:
 
 std::string ReadFileText(const std::string& path);
 bool WriteFileText(const std::string& path, const std::string& text);
+// The current environment with env applied (a value of "" removes the variable), as a
+// sorted environment block for CreateProcess.
+std::string BuildEnvironment(const std::vector<std::pair<std::string, std::string>>& env);
 // Joins arguments into one command line the runtime library splits back into them.
 std::string QuoteArguments(const std::vector<std::string>& args);
 bool CopyFileTo(const std::string& from, const std::string& to);

@@ -3,10 +3,14 @@
 #include <cstdio>
 #include <cstdlib>
 
+// Replaced in one step, as the simulator does: a program reading meanwhile never sees
+// half a file.
 void SimFixture::SetRegister(uint8_t value) {
     char text[4];
     snprintf(text, sizeof text, "%02X\n", value);
-    ASSERT_TRUE(WriteFileText(m_state, text));
+    std::string temp = m_state + ".set";
+    ASSERT_TRUE(WriteFileText(temp, text));
+    ASSERT_TRUE(::MoveFileExA(temp.c_str(), m_state.c_str(), MOVEFILE_REPLACE_EXISTING));
 }
 
 uint8_t SimFixture::Register() const {

@@ -1,27 +1,5 @@
 #include "tests/support/TracedProcess.h"
 
-#include <cstring>
-#include <map>
-
-std::string BuildEnvironment(const std::vector<std::pair<std::string, std::string>>& env) {
-    std::map<std::string, std::string> vars;
-    char* block = ::GetEnvironmentStringsA();
-    for (const char* p = block; *p; p += strlen(p) + 1) {
-        std::string entry(p);
-        size_t eq = entry.find('=', 1);
-        if (eq != std::string::npos) vars[entry.substr(0, eq)] = entry.substr(eq + 1);
-    }
-    ::FreeEnvironmentStringsA(block);
-    for (const auto& kv : env) {
-        if (kv.second.empty()) vars.erase(kv.first);
-        else vars[kv.first] = kv.second;
-    }
-    std::string out;
-    for (const auto& kv : vars) out += kv.first + "=" + kv.second + '\0';
-    out += '\0';
-    return out;
-}
-
 TracedProcess::TracedProcess(const std::string& exe, const std::vector<std::string>& args,
                              const ProcessOptions& options) {
     m_thread = std::thread(&TracedProcess::Serve, this, exe, args, options);

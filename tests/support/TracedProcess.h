@@ -62,6 +62,3 @@ private:
     std::thread m_thread;
 };
 
-// The environment block for CreateProcess: the current environment with the overrides
-// applied (an empty value removes the variable).
-std::string BuildEnvironment(const std::vector<std::pair<std::string, std::string>>& env);
