@@ -10,6 +10,7 @@
 #include "tests/support/Screenshot.h"
 #include "tests/support/SimFixture.h"
 #include "tests/support/TracedProcess.h"
+#include "tests/support/TrayArea.h"
 
 extern const char kRefreshTrace[];   // written at every read of the radio state
 extern const char kNoDeviceTrace[];
@@ -42,11 +43,3 @@ protected:
     HWND m_frame = nullptr;
 };
 
-// The notification area. Only one program shows an icon there during these tests.
-RECT TaskbarRect();
-// The state icon (143 to 148) that the pixels shown in the notification area are nearest
-// to; 0 when no icon is shown. where receives the icon's screen rectangle.
-UINT ShownTrayState(RECT* where = nullptr, Pixels* shown = nullptr);
-// Polls until the notification area shows expected (0: no icon) or timeoutMs passes;
-// returns what it showed last.
-UINT WaitForTrayState(UINT expected, DWORD timeoutMs = 3000);
