@@ -25,6 +25,18 @@ static size_t StyleOffset(const std::vector<BYTE>& tmpl) {
     return signature == 0xFFFF ? 12 : 0;
 }
 
+static void CenterOnWorkArea(HWND dialog) {
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof monitor;
+    if (!::GetMonitorInfoA(::MonitorFromWindow(dialog, MONITOR_DEFAULTTOPRIMARY), &monitor)) return;
+    RECT window;
+    ::GetWindowRect(dialog, &window);
+    const RECT& work = monitor.rcWork;
+    const int left = work.left + ((work.right - work.left) - (window.right - window.left)) / 2;
+    const int top = work.top + ((work.bottom - work.top) - (window.bottom - window.top)) / 2;
+    ::SetWindowPos(dialog, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 CDialog::CDialog(UINT templateId, CWnd* parent) : m_nIDTemplate(templateId), m_pParentWnd(parent) {}
 
 INT_PTR CDialog::DoModal() {
@@ -61,7 +73,12 @@ INT_PTR CDialog::DoModal() {
     }
     INT_PTR result = -1;
     if (dialog && attached) {
-        if (!m_bEnded && m_hWnd && !::IsWindowVisible(m_hWnd)) ShowWindow(SW_SHOWNORMAL);
+        if (!m_bEnded && m_hWnd && !::IsWindowVisible(m_hWnd)) {
+            // The template places the dialog relative to its owner: a hidden owner (a tray
+            // program's parked frame) or none would leave it in a corner of the screen.
+            if (!owner || !::IsWindowVisible(owner)) CenterOnWorkArea(m_hWnd);
+            ShowWindow(SW_SHOWNORMAL);
+        }
         MSG msg;
         while (!m_bEnded && m_hWnd) {
             if (!AfxPumpMessage(msg)) {

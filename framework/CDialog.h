@@ -7,7 +7,9 @@
 // - The dialog's object receives every message from the window's first one (WM_CREATE
 //   included); WM_INITDIALOG runs OnInitDialog.
 // - If OnInitDialog has called EndDialog, nothing is shown and DoModal returns at once.
-//   Otherwise the dialog is shown (whether or not its template says WS_VISIBLE) and a modal
+//   Otherwise the dialog is shown (whether or not its template says WS_VISIBLE); one that
+//   OnInitDialog did not show itself is first centred on the work area when its owner is
+//   hidden or missing (a dialog that shows itself has placed itself). Then a modal
 //   loop runs in which each queued message goes through the application's PreTranslateMessage
 //   chain, so PreTranslateMessage of the dialog sees the messages of the dialog and of its
 //   controls, and other windows of the thread (the main frame) keep handling their messages.

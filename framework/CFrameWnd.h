@@ -38,11 +38,13 @@ class CFrameWnd : public CWnd {
 protected:
     void PostNcDestroy() override;
 
+    // A derived frame that handles WM_ENDSESSION itself calls this one too.
+    LRESULT OnEndSession(WPARAM ending, LPARAM);
+
     HACCEL m_hAccelTable = nullptr;
     CString m_strTitle;
 
 private:
-    LRESULT OnEndSession(WPARAM ending, LPARAM);
 
     DECLARE_MESSAGE_MAP()
 };

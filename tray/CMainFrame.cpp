@@ -23,6 +23,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
     ON_MESSAGE(WM_POWERBROADCAST, OnPowerBroadcast)
     ON_MESSAGE(WM_WTSSESSION_CHANGE, OnSessionChange)
     ON_MESSAGE(WM_TRAY_NOTIFY, OnTrayNotify)
+    ON_MESSAGE(WM_ENDSESSION, OnEndSession)
 END_MESSAGE_MAP()
 
 ScanHook CMainFrame::s_scanHook;
@@ -107,6 +108,9 @@ LRESULT CMainFrame::OnSetFocus(WPARAM, LPARAM) {
 }
 
 LRESULT CMainFrame::OnExitRequest(WPARAM, LPARAM) {
+    // A request can arrive while a radio dialog runs its modal loop: the dialog goes first,
+    // while everything it uses is still there.
+    CloseRadioDialog();
     m_trayIcon.ShowState(0);
     ::WTSUnRegisterSessionNotification(m_hWnd);
     s_scanHook.Remove();
@@ -119,6 +123,12 @@ LRESULT CMainFrame::OnExitRequest(WPARAM, LPARAM) {
 }
 
 void CMainFrame::OnAppExit() { OnExitRequest(0, 0); }
+
+LRESULT CMainFrame::OnEndSession(WPARAM ending, LPARAM lParam) {
+    // The application's exit routine releases the skin archive the dialog draws from.
+    if (ending) CloseRadioDialog();
+    return CFrameWnd::OnEndSession(ending, lParam);
+}
 
 LRESULT CMainFrame::OnStatusRefresh(WPARAM, LPARAM) {
     Refresh();

@@ -36,6 +36,8 @@ class CMainFrame : public CFrameWnd {
     // Opens the radio dialog that fits the state, handing it the keyboard hook and giving
     // the hook back to hookOwner afterwards. Refuses while a dialog is open.
     void ShowRadioDialog(HWND hookOwner);
+    // Closes the radio dialog being shown, if any, as if it had been cancelled.
+    void CloseRadioDialog();
 
     BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
 
@@ -57,6 +59,7 @@ protected:
     LRESULT OnClose(WPARAM, LPARAM);
     LRESULT OnSetFocus(WPARAM, LPARAM);
     LRESULT OnExitRequest(WPARAM, LPARAM);
+    LRESULT OnEndSession(WPARAM ending, LPARAM);
     void OnAppExit();
     void OnOption();
     LRESULT OnStatusRefresh(WPARAM, LPARAM);

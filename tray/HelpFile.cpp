@@ -20,7 +20,12 @@ BOOL OpenHelpFile() {
     }
     CString path;
     path.Format("%s\\Vantor\\Tovani\\tvHelp.mht", folder);
-    // Nothing to report when the document or a handler for it is missing.
-    HelpShell::s_pfnExecute(nullptr, "open", path, nullptr, nullptr, SW_SHOWNORMAL);
+    // The user sees nothing when the document or a handler for it is missing; the trace
+    // says what was asked for and what the shell answered (above 32 is success).
+    const HINSTANCE result = HelpShell::s_pfnExecute(nullptr, "open", path, nullptr, nullptr, SW_SHOWNORMAL);
+    CString line;
+    line.Format("OpenHelpFile: %s (shell result %d)", static_cast<const char*>(path),
+                static_cast<int>(reinterpret_cast<INT_PTR>(result)));
+    ::OutputDebugStringA(line);
     return TRUE;
 }

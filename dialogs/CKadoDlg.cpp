@@ -1,0 +1,272 @@
+#include "dialogs/CKadoDlg.h"
+
+#include "dialogs/RadioPopup.h"
+#include "framework/CWinApp.h"
+#include "skin/SkinArchive.h"
+#include "tray/HelpFile.h"
+#include "tray/KadoMessages.h"
+#include "tray/ScanHook.h"
+#include "tray/res/resource.h"
+
+IMPLEMENT_DYNAMIC(CKadoDlg, CTPDialog)
+
+BEGIN_MESSAGE_MAP(CKadoDlg, CTPDialog)
+    ON_MESSAGE(WM_CREATE, OnCreate)
+    ON_MESSAGE(WM_TIMER, OnTimer)
+    ON_BN_CLICKED(IDC_BTN_BOTH_ON, OnBothOnClicked)
+    ON_BN_CLICKED(IDC_BTN_WLAN_ON, OnWlanOnClicked)
+    ON_BN_CLICKED(IDC_BTN_BT_ON, OnBtOnClicked)
+    ON_MESSAGE(WM_SCANHOOK_KEY, OnScanHookKey)
+    ON_MESSAGE(WM_MOUSEMOVE, OnMouseMove)
+    ON_MESSAGE(WM_MOUSEHOVER, OnMouseHover)
+    ON_MESSAGE(WM_MOUSELEAVE, OnMouseLeave)
+    ON_MESSAGE(WM_NCHITTEST, OnNcHitTest)
+    ON_MESSAGE(WM_PAINT, OnPaint)
+    ON_MESSAGE(WM_HELP, OnHelp)
+END_MESSAGE_MAP()
+
+// This pop-up's handle on the process's one keyboard hook.
+static ScanHook s_scanHook;
+
+namespace {
+
+enum : UINT_PTR { TIMER_AUTO_CLOSE = 1 };
+
+enum : LPARAM {
+    SCAN_RADIO_DIALOG = 0x04,  // the hotkey, with the 0xE0 prefix
+    SCAN_ENTER = 0x1C,
+    SCAN_LEFT = 0x4B,          // also keypad 4
+    SCAN_RIGHT = 0x4D,         // also keypad 6
+    SCAN_REFRESH = 0x71,
+};
+
+const char W3X_BACKGROUND[] = "image/W3x_map.png";
+const char W1X_BACKGROUND[] = "image/W1x_map.png";
+const char BUTTON_IMAGES[] = "image/kon_main.txt";
+const char BUTTON_POSITIONS[] = "image/kon_main.pos.txt";
+const char BT_ONLY_PICTURE[] = "image/4bluetooth.bmp";
+
+const UINT BUTTON_IDS[3] = {IDC_BTN_BOTH_ON, IDC_BTN_WLAN_ON, IDC_BTN_BT_ON};
+const UINT TIP_IDS[3] = {IDS_HINT_BOTH_ON, IDS_HINT_WLAN_ON, IDS_HINT_BT_ON};
+const UINT CURRENT_CAPTIONS[3] = {IDS_CURRENT_BOTH_ON, IDS_CURRENT_WLAN_ON, IDS_CURRENT_BT_ON};
+const UINT CHANGE_CAPTIONS[3] = {IDS_CHANGE_BOTH_ON, IDS_CHANGE_WLAN_ON, IDS_CHANGE_BT_ON};
+
+// Where the caption's top centre sits in each layout.
+const Gdiplus::PointF THREE_BUTTON_CAPTION(128, 169);
+const Gdiplus::PointF ONE_BUTTON_CAPTION(52, 127);
+const POINT ONE_BUTTON_PLACE = {14, 44};
+
+// Key messages of the Space key: the button with the focus would take them as a click.
+bool IsSpaceKey(const MSG& msg) {
+    return msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST && msg.wParam == VK_SPACE;
+}
+
+}  // namespace
+
+CKadoDlg::CKadoDlg(CWnd* parent)
+    : CTPDialog(IDD_KADO_DIALOG, parent, PopupSkinArchive().FindStream(W3X_BACKGROUND)) {}
+
+CKadoDlg::~CKadoDlg() = default;
+
+LRESULT CKadoDlg::OnCreate(WPARAM, LPARAM) {
+    if (Default() == -1) return -1;
+    EnableToolTips(TRUE);
+    m_tooltip.Create(this, 0);
+    return 0;
+}
+
+BOOL CKadoDlg::OnInitDialog() {
+    s_scanHook.Install(m_hWnd, AfxGetInstanceHandle());
+    KillTimer(TIMER_AUTO_CLOSE);
+    SetTimer(TIMER_AUTO_CLOSE, POPUP_AUTO_CLOSE_MS);
+    ::SetActiveWindow(m_hWnd);
+    ReadRadioState();
+    SetupSkin();
+    RefreshSelection(true, MOVE_NONE);
+    const BOOL result = CTPDialog::OnInitDialog();
+    CenterOnScreen(m_hWnd);
+    return result;
+}
+
+void CKadoDlg::ReadRadioState() {
+    m_controller.ReadStatus();
+    m_bHardSwitchOn = m_controller.IsKillSwitchOn();
+    m_bWlanPresent = m_controller.IsWirelessPresent();
+    m_bBtPresent = m_controller.IsBluetoothPresent();
+    m_bWlanOn = m_controller.IsWirelessOn();
+    m_bBtOn = m_controller.IsBluetoothOn();
+}
+
+void CKadoDlg::SetupSkin() {
+    if (!m_bWlanPresent && !m_bBtPresent) return;
+    const SkinArchive& archive = PopupSkinArchive();
+    for (int i = 0; i < 3; ++i)
+        LoadControlSkin(&m_btn[i], BUTTON_IDS[i], archive, BUTTON_IMAGES, BUTTON_POSITIONS);
+
+    if (HasThreeButtons()) {
+        m_tooltip.SetMaxTipWidth(POPUP_TIP_WIDTH);
+        for (int i = 0; i < 3; ++i) AddPopupTip(m_tooltip, m_strTip, m_btn[i], TIP_IDS[i]);
+        const ThreeButtonLook look = ChooseThreeButtonLook(m_bWlanOn, m_bBtOn);
+        for (int i = 0; i < 3; ++i) m_btn[i].SetImage(archive.FindStream(look.pictures[i]));
+        m_nSelected = look.firstSelection;
+        m_choices[0] = ChoiceBothOn;
+        m_choices[1] = ChoiceWlanOnly;
+        m_choices[2] = ChoiceBtOnly;
+        m_nButtons = 3;
+    } else {
+        // One radio: its own button in the middle slot, on the narrow background. The
+        // tip stays on one line.
+        AddPopupTip(m_tooltip, m_strTip, m_btn[1], m_bBtPresent ? IDS_HINT_BT_ON : IDS_HINT_WLAN_ON);
+        ReplaceBackground(archive.FindStream(W1X_BACKGROUND));
+        m_nSelected = 0;
+        m_choices[0] = m_bBtPresent ? ChoiceBtOnly : ChoiceWlanOnly;
+        m_nButtons = 1;
+        // The image list gives the middle button the WLAN picture.
+        if (m_bBtPresent) m_btn[1].SetImage(archive.FindStream(BT_ONLY_PICTURE));
+        m_btn[1].ShowWindow(SW_HIDE);
+        m_btn[1].SetWindowPos(nullptr, ONE_BUTTON_PLACE.x, ONE_BUTTON_PLACE.y, 0, 0,
+                              SWP_NOSIZE | SWP_NOZORDER);
+        m_btn[0].ShowWindow(SW_HIDE);
+        m_btn[2].ShowWindow(SW_HIDE);
+        m_btn[1].ShowWindow(SW_SHOW);
+    }
+    m_nCurrent = (!m_bWlanOn && !m_bBtOn) ? SLOT_NONE : m_nSelected;
+}
+
+UINT CKadoDlg::SlotCaption(int slot) const {
+    return slot == m_nCurrent ? CURRENT_CAPTIONS[slot] : CHANGE_CAPTIONS[slot];
+}
+
+void CKadoDlg::RefreshSelection(bool initial, SelectionMove move) {
+    KillTimer(TIMER_AUTO_CLOSE);
+    if (!m_bTracking) SetTimer(TIMER_AUTO_CLOSE, POPUP_AUTO_CLOSE_MS);
+    if (!initial && move != MOVE_NONE) m_nSelected = MoveSelection(m_nSelected, m_nButtons, move);
+    if (m_nButtons == 3) {
+        m_strCaption.LoadString(SlotCaption(m_nSelected));
+        SetHighlights(m_nSelected == 0, m_nSelected == 1, m_nSelected == 2);
+        Invalidate(TRUE);
+    } else if (m_nButtons == 1) {
+        m_strCaption.LoadString(m_bBtPresent ? IDS_CAPTION_BT_ON : IDS_CAPTION_WLAN_ON);
+        Invalidate(TRUE);
+    }
+}
+
+void CKadoDlg::SetHighlights(BYTE a, BYTE b, BYTE c) {
+    m_btn[0].SetHighlight(a);
+    m_btn[1].SetHighlight(b);
+    m_btn[2].SetHighlight(c);
+}
+
+void CKadoDlg::ApplySelection() {
+    if (!m_bHardSwitchOn) return;
+    if (m_nSelected == m_nCurrent) return;
+    if (m_nSelected < 0 || m_nSelected >= m_nButtons) return;
+    RadioWrite writes[2];
+    const int n = ChoiceWrites(m_choices[m_nSelected], HasThreeButtons(), writes);
+    // Each write is a read-and-write cycle of its own, so the second sees the first.
+    for (int i = 0; i < n; ++i) {
+        if (writes[i].bluetooth) m_controller.SetBluetooth(writes[i].on);
+        else m_controller.SetWireless(writes[i].on);
+    }
+    RequestStatusRefresh();
+}
+
+void CKadoDlg::Dismiss() {
+    EnableToolTips(FALSE);
+    s_scanHook.Remove();
+    ::SetActiveWindow(::GetWindow(m_hWnd, GW_HWNDNEXT));
+    OnOK();
+}
+
+void CKadoDlg::SelectAndApply(int slot) {
+    m_nSelected = m_nButtons == 1 ? 0 : slot;
+    ApplySelection();
+    Dismiss();
+}
+
+void CKadoDlg::OnBothOnClicked() { SelectAndApply(0); }
+void CKadoDlg::OnWlanOnClicked() { SelectAndApply(1); }
+void CKadoDlg::OnBtOnClicked() { SelectAndApply(2); }
+
+LRESULT CKadoDlg::OnTimer(WPARAM id, LPARAM) {
+    if (id == TIMER_AUTO_CLOSE) {
+        KillTimer(TIMER_AUTO_CLOSE);
+        Dismiss();
+    }
+    return Default();
+}
+
+LRESULT CKadoDlg::OnScanHookKey(WPARAM flags, LPARAM scanCode) {
+    ::SetActiveWindow(m_hWnd);
+    if (flags & LLKHF_UP) return 1;
+    switch (scanCode) {
+        case SCAN_LEFT:
+            RefreshSelection(false, MOVE_LEFT);
+            break;
+        case SCAN_RIGHT:
+            RefreshSelection(false, MOVE_RIGHT);
+            break;
+        case SCAN_RADIO_DIALOG:
+            if (flags & LLKHF_EXTENDED) RefreshSelection(false, MOVE_RIGHT);
+            break;
+        case SCAN_ENTER:
+            ApplySelection();
+            Dismiss();
+            break;
+        case SCAN_REFRESH:
+            RequestStatusRefresh();
+            Dismiss();
+            break;
+        default:
+            break;
+    }
+    return 1;
+}
+
+BOOL CKadoDlg::PreTranslateMessage(MSG* msg) {
+    m_tooltip.RelayEvent(msg);
+    if (IsSpaceKey(*msg)) return TRUE;
+    if (msg->message == WM_MOUSEMOVE) KillTimer(TIMER_AUTO_CLOSE);
+    if (HasThreeButtons() && msg->message == WM_MOUSEHOVER) {
+        const int id = ::GetDlgCtrlID(msg->hwnd);
+        for (int slot = 0; slot < 3; ++slot) {
+            if (static_cast<UINT>(id) != BUTTON_IDS[slot]) continue;
+            m_strCaption.LoadString(SlotCaption(slot));
+            m_nSelected = slot;
+        }
+        // The hovered button shows its own hover look instead.
+        SetHighlights(0, 0, 0);
+        Invalidate(TRUE);
+    }
+    return CTPDialog::PreTranslateMessage(msg);
+}
+
+LRESULT CKadoDlg::OnMouseMove(WPARAM, LPARAM) {
+    TrackPointer(m_hWnd, m_bTracking);
+    return Default();
+}
+
+// Hover over the pop-up or a button is handled as it is taken from the queue.
+LRESULT CKadoDlg::OnMouseHover(WPARAM, LPARAM) { return 0; }
+
+LRESULT CKadoDlg::OnMouseLeave(WPARAM, LPARAM) {
+    m_bTracking = false;
+    KillTimer(TIMER_AUTO_CLOSE);
+    SetTimer(TIMER_AUTO_CLOSE, POPUP_AUTO_CLOSE_MS);
+    return 0;
+}
+
+LRESULT CKadoDlg::OnNcHitTest(WPARAM, LPARAM) {
+    KillTimer(TIMER_AUTO_CLOSE);
+    return Default();
+}
+
+LRESULT CKadoDlg::OnPaint(WPARAM, LPARAM) {
+    const Gdiplus::PointF* layout = nullptr;
+    if (HasThreeButtons()) layout = &THREE_BUTTON_CAPTION;
+    else if (m_bWlanPresent || m_bBtPresent) layout = &ONE_BUTTON_CAPTION;
+    PaintPopup(m_hWnd, m_pBackground, m_nBkWidth, m_nBkHeight, m_strCaption, layout);
+    return 0;
+}
+
+LRESULT CKadoDlg::OnHelp(WPARAM, LPARAM) { return OpenHelpFile(); }

@@ -1,0 +1,39 @@
+#pragma once
+// What the two radio pop-ups do alike: their tooltip, pointer tracking, caption line,
+// centring, help, and the refresh request to the tray program's frame.
+#include <windows.h>
+#include <gdiplus.h>
+
+#include "framework/CString.h"
+#include "framework/CToolTipCtrl.h"
+#include "framework/CWnd.h"
+
+class SkinArchive;
+
+// The skin archive of the running tray program, which the pop-ups draw from.
+const SkinArchive& PopupSkinArchive();
+
+// Tooltips wrap at this width, so a two-line tip shows on two lines.
+enum : int { POPUP_TIP_WIDTH = 260 };
+// A pop-up left alone closes after this long.
+enum : UINT { POPUP_AUTO_CLOSE_MS = 4000 };
+
+// Registers tool with the tip text of string id; scratch holds the text while the control
+// copies it.
+void AddPopupTip(CToolTipCtrl& tooltip, CString& scratch, CWnd& tool, UINT id);
+
+// Arms hover and leave tracking for the pop-up once, when the pointer first moves over it;
+// tracking is cleared again on WM_MOUSELEAVE.
+void TrackPointer(HWND popup, bool& tracking);
+
+// Paints background 1:1 and, when layout is given, caption as white filled text centred on
+// the layout point (the top centre of the text).
+void PaintPopup(HWND popup, Gdiplus::Image* background, UINT width, UINT height,
+                const CString& caption, const Gdiplus::PointF* layout);
+
+// Moves the window to the middle of the screen, keeping its size and Z order.
+void CenterOnScreen(HWND popup);
+
+// Asks the tray program's frame, if there is one, to read the radios again; returns once
+// it has.
+void RequestStatusRefresh();
