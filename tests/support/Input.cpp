@@ -14,10 +14,22 @@ void TapScanKey(WORD scan, bool extended) {
     SendScanKey(scan, extended, true);
 }
 
-static void MouseEvent(DWORD flags, int x = 0, int y = 0) {
+void TapVirtualKey(WORD vk) {
+    INPUT in[2] = {};
+    for (INPUT& key : in) {
+        key.type = INPUT_KEYBOARD;
+        key.ki.wVk = vk;
+        key.ki.wScan = static_cast<WORD>(::MapVirtualKeyA(vk, MAPVK_VK_TO_VSC));
+    }
+    in[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    ::SendInput(2, in, sizeof(INPUT));
+}
+
+static void MouseEvent(DWORD flags, int x = 0, int y = 0, DWORD data = 0) {
     INPUT in = {};
     in.type = INPUT_MOUSE;
     in.mi.dwFlags = flags;
+    in.mi.mouseData = data;
     if (flags & MOUSEEVENTF_ABSOLUTE) {
         // Absolute coordinates run from 0 to 65535 over the primary screen.
         in.mi.dx = MulDiv(x, 65535, ::GetSystemMetrics(SM_CXSCREEN) - 1);
@@ -33,6 +45,8 @@ void ClickAt(int x, int y, bool right) {
     MouseEvent(right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN);
     MouseEvent(right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP);
 }
+
+void XButton1(bool down) { MouseEvent(down ? MOUSEEVENTF_XDOWN : MOUSEEVENTF_XUP, 0, 0, XBUTTON1); }
 
 void DoubleClickAt(int x, int y) {
     ClickAt(x, y);

@@ -25,6 +25,22 @@ BOOL CALLBACK MatchFrame(HWND hWnd, LPARAM param) {
     return FALSE;
 }
 
+struct PopupSearch {
+    DWORD pid;
+    HWND found;
+};
+
+BOOL CALLBACK MatchPopup(HWND hWnd, LPARAM param) {
+    auto* s = reinterpret_cast<PopupSearch*>(param);
+    char cls[32] = {};
+    ::GetClassNameA(hWnd, cls, sizeof cls);
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(hWnd, &pid);
+    if (pid != s->pid || strcmp(cls, "#32770") != 0 || !::IsWindowVisible(hWnd)) return TRUE;
+    s->found = hWnd;
+    return FALSE;
+}
+
 }  // namespace
 
 HWND FindFrame(DWORD pid) {
@@ -112,4 +128,46 @@ void KadoTest::ExitKado() {
     ASSERT_TRUE(::PostMessageA(m_frame, WM_COMMAND, 57665, 0));
     ASSERT_TRUE(m_kado->WaitForExit(5000)) << "Kado did not end on E&xit";
     EXPECT_EQ(m_kado->ExitCode(), 0u);
+}
+
+HWND KadoTest::Popup() const {
+    PopupSearch s{m_kado->ProcessId(), nullptr};
+    ::EnumWindows(MatchPopup, reinterpret_cast<LPARAM>(&s));
+    return s.found;
+}
+
+HWND KadoTest::WaitForPopup(DWORD timeoutMs) const {
+    const DWORD end = ::GetTickCount() + timeoutMs;
+    for (;;) {
+        if (HWND popup = Popup()) return popup;
+        if (static_cast<LONG>(::GetTickCount() - end) > 0) return nullptr;
+        ::Sleep(10);
+    }
+}
+
+bool KadoTest::WaitForPopupGone(DWORD timeoutMs) const {
+    const DWORD end = ::GetTickCount() + timeoutMs;
+    while (Popup()) {
+        if (static_cast<LONG>(::GetTickCount() - end) > 0) return false;
+        ::Sleep(10);
+    }
+    return true;
+}
+
+HWND KadoTest::OpenPopupByHotkey() {
+    TapScanKey(0x04, true);
+    HWND popup = WaitForPopup();
+    // Shown, centred and painted once it answers: it shows itself during its set-up.
+    DWORD_PTR ignored;
+    if (popup) ::SendMessageTimeoutA(popup, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &ignored);
+    return popup;
+}
+
+bool KadoTest::WaitForHookAtFrame() {
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        const size_t before = Refreshes();
+        TapScanKey(0x71, false);
+        if (WaitForRefreshes(before + 1, 250)) return true;
+    }
+    return false;
 }

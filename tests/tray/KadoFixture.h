@@ -39,6 +39,16 @@ protected:
     // only between handlers, or while it waits on the shell).
     void SyncWithFrame() const;
 
+    // The radio pop-up Kado shows (a visible dialog window of its own), or null.
+    HWND Popup() const;
+    HWND WaitForPopup(DWORD timeoutMs = 5000) const;
+    bool WaitForPopupGone(DWORD timeoutMs = 5000) const;
+    // Opens the pop-up with the radio hotkey and waits until it answers.
+    HWND OpenPopupByHotkey();
+    // Returns once the keyboard hook reaches the frame again after a pop-up (the launcher
+    // gives it back a moment after the pop-up has gone): a refresh key it answers.
+    bool WaitForHookAtFrame();
+
     std::unique_ptr<TracedProcess> m_kado;
     HWND m_frame = nullptr;
 };

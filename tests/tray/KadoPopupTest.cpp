@@ -1,0 +1,165 @@
+// The radio pop-ups as a user meets them: opened with the hotkey, looked at, driven with
+// the mouse and the keys, and left alone; what they write to the EC, what the tray shows
+// afterwards, and how the program ends while one is open.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "tests/skin/SkinTestSupport.h"
+#include "tests/support/Input.h"
+#include "tests/tray/KadoFixture.h"
+#include "tests/tray/PopupPictures.h"
+
+namespace {
+
+const WORD SCAN_ENTER = 0x1C, SCAN_LEFT = 0x4B, SCAN_RIGHT = 0x4D, SCAN_REFRESH = 0x71, SCAN_HOTKEY = 0x04;
+// Out of the pop-ups' way, and off the tray icon.
+const POINT kRestingPointer = {980, 40};
+
+class KadoPopup : public KadoTest {
+protected:
+    void SetUp() override {
+        KadoTest::SetUp();
+        MoveMouseTo(kRestingPointer.x, kRestingPointer.y);
+    }
+
+    static RECT WindowRect(HWND hWnd) {
+        RECT r = {};
+        ::GetWindowRect(hWnd, &r);
+        return r;
+    }
+
+    // The cell of its strip a button of the pop-up shows on screen; -1 for none.
+    int ShownCell(HWND popup, const ButtonLook& b) const {
+        const RECT r = WindowRect(::GetDlgItem(popup, b.id));
+        return MatchCell(CaptureScreen(&r), m_pictures.Strip(b.strip), 75, 2);
+    }
+
+    // Waits up to two seconds until every button shows its expected cell.
+    bool ButtonsShow(HWND popup, const std::vector<ButtonLook>& buttons) const {
+        for (int i = 0; i < 100; ++i) {
+            if (std::all_of(buttons.begin(), buttons.end(),
+                            [&](const ButtonLook& b) { return ShownCell(popup, b) == b.cell; }))
+                return true;
+            ::Sleep(20);
+        }
+        return false;
+    }
+
+    // The pop-up's whole rectangle as the screen shows it.
+    static Pixels Shown(HWND popup) {
+        const RECT r = WindowRect(popup);
+        return CaptureScreen(&r);
+    }
+
+    void ExpectLook(HWND popup, const PopupLayout& layout, const std::vector<ButtonLook>& buttons,
+                    const std::vector<int>& hidden, const std::string& name) {
+        // Centred, at the background's size.
+        const RECT centred = CentredRect(layout.width, layout.height);
+        const RECT r = WindowRect(popup);
+        EXPECT_TRUE(::EqualRect(&r, &centred)) << r.left << "," << r.top << " " << r.right - r.left << "x"
+                                               << r.bottom - r.top;
+        // Shaped by the background's alpha channel.
+        HRGN shape = ::CreateRectRgn(0, 0, 0, 0);
+        HRGN expected = m_pictures.AlphaRegion(layout.background);
+        EXPECT_NE(::GetWindowRgn(popup, shape), ERROR) << "the pop-up has no shape";
+        EXPECT_TRUE(::EqualRgn(shape, expected)) << "the shape is not the background's";
+        const RegionFacts facts = WindowRegionFacts(popup);
+        EXPECT_TRUE(::EqualRect(&facts.bounds, &layout.regionBounds));
+        ::DeleteObject(shape);
+        ::DeleteObject(expected);
+
+        // Each button in its place, showing its strip; the others hidden.
+        EXPECT_TRUE(ButtonsShow(popup, buttons)) << "the buttons do not show their pictures";
+        for (const ButtonLook& b : buttons) {
+            HWND button = ::GetDlgItem(popup, b.id);
+            const RECT br = WindowRect(button);
+            EXPECT_TRUE(::IsWindowVisible(button)) << b.id;
+            EXPECT_EQ(br.left - r.left, b.at.x) << b.id;
+            EXPECT_EQ(br.top - r.top, b.at.y) << b.id;
+            EXPECT_EQ(br.right - br.left, 75) << b.id;
+            EXPECT_EQ(br.bottom - br.top, 64) << b.id;
+            EXPECT_EQ(ShownCell(popup, b), b.cell) << b.id << " should show " << b.strip << " cell " << b.cell;
+        }
+        for (int id : hidden) EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(popup, id))) << id;
+
+        // The background painted 1:1 over black where neither a button nor the caption is.
+        const Pixels shown = Shown(popup);
+        const Pixels background = m_pictures.OverBlack(layout.background);
+        ASSERT_EQ(shown.width, background.width);
+        ASSERT_EQ(shown.height, background.height);
+        HRGN inside = m_pictures.AlphaRegion(layout.background);
+        int differing = 0, compared = 0;
+        for (int y = 0; y < shown.height; ++y) {
+            for (int x = 0; x < shown.width; ++x) {
+                const POINT p = {x, y};
+                if (::PtInRect(&layout.captionBox, p)) continue;
+                if (std::any_of(buttons.begin(), buttons.end(), [&](const ButtonLook& b) {
+                        return x >= b.at.x && x < b.at.x + 75 && y >= b.at.y && y < b.at.y + 64;
+                    }))
+                    continue;
+                // Outside the shape the screen shows whatever lies beneath.
+                if (!::PtInRegion(inside, x, y)) continue;
+                ++compared;
+                if (!SamePixels(Crop(shown, x, y, 1, 1), Crop(background, x, y, 1, 1), 3)) ++differing;
+            }
+        }
+        ::DeleteObject(inside);
+        EXPECT_LT(differing, compared / 100) << differing << " of " << compared << " background pixels differ";
+        // The white caption line, in its box.
+        EXPECT_GT(CaptionPixels(shown, background, layout.captionBox), 40) << "no caption";
+        std::printf("[ picture  ] %s\n", SaveScreenshot(shown, "popup_" + name).c_str());
+    }
+
+    PopupPictures m_pictures;
+};
+
+struct LookCase {
+    uint8_t reg;
+    const PopupLayout* layout;
+    std::vector<ButtonLook> buttons;
+    std::vector<int> hidden;
+    const char* name;
+};
+
+}  // namespace
+
+TEST_F(KadoPopup, EachRadioStateShowsItsPicturesInTheShapedCentredPopup) {
+    const POINT b1 = {14, 87}, b2 = {91, 87}, b3 = {168, 87}, single = {14, 44};
+    const LookCase cases[] = {
+        {0x1F, &kThreeButtons,
+         {{1001, b1, "image/4wifiandbt.bmp", 1}, {1002, b2, "image/4wifi_off.bmp", 0}, {1003, b3, "image/4bluetooth_off.bmp", 0}},
+         {}, "three_both_on"},
+        {0x1D, &kThreeButtons,
+         {{1001, b1, "image/4alloff.bmp", 0}, {1002, b2, "image/4wifi.bmp", 1}, {1003, b3, "image/4bluetooth_off.bmp", 0}},
+         {}, "three_wlan_on"},
+        {0x1E, &kThreeButtons,
+         {{1001, b1, "image/4alloff.bmp", 0}, {1002, b2, "image/4wifi_off.bmp", 0}, {1003, b3, "image/4bluetooth.bmp", 1}},
+         {}, "three_bt_on"},
+        {0x1C, &kThreeButtons,
+         {{1001, b1, "image/4wifiandbt.bmp", 1}, {1002, b2, "image/4wifi.bmp", 0}, {1003, b3, "image/4bluetooth.bmp", 0}},
+         {}, "three_both_off"},
+        {0x1A, &kOneButton, {{1002, single, "image/4bluetooth.bmp", 0}}, {1001, 1003}, "one_bt"},
+        {0x15, &kOneButton, {{1002, single, "image/4wifi.bmp", 0}}, {1001, 1003}, "one_wlan"},
+        {0x0F, &kOneButton, {{1005, single, "image/4alloff.bmp", 0}}, {}, "switchoff_both"},
+        {0x05, &kOneButton, {{1005, single, "image/4wifi_off.bmp", 0}}, {}, "switchoff_wlan"},
+        {0x0A, &kOneButton, {{1005, single, "image/4bluetooth_off.bmp", 0}}, {}, "switchoff_bt"},
+    };
+    StartKado();
+    for (const LookCase& k : cases) {
+        SCOPED_TRACE(k.name);
+        SetRegister(k.reg);
+        HWND popup = OpenPopupByHotkey();
+        ASSERT_NE(popup, nullptr);
+        ExpectLook(popup, *k.layout, k.buttons, k.hidden, k.name);
+        // The refresh key closes either pop-up without writing anything.
+        TapScanKey(SCAN_REFRESH, false);
+        EXPECT_TRUE(WaitForPopupGone());
+        EXPECT_EQ(Register(), k.reg);
+        ASSERT_TRUE(WaitForHookAtFrame());
+    }
+    ExitKado();
+}
