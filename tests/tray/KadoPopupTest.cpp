@@ -163,3 +163,81 @@ TEST_F(KadoPopup, EachRadioStateShowsItsPicturesInTheShapedCentredPopup) {
     }
     ExitKado();
 }
+
+namespace {
+
+// One thing a user does in an open pop-up.
+enum Step { PRESS_ENTER, PRESS_LEFT, PRESS_RIGHT, PRESS_HOTKEY, CLICK_1001, CLICK_1002, CLICK_1003, CLICK_1005 };
+
+struct PickCase {
+    uint8_t before;
+    std::vector<Step> steps;
+    uint8_t after;
+    std::vector<std::string> ecCalls;  // what reaches the EC from the pick on, the refresh included
+    UINT trayState;
+    const char* what;
+};
+
+}  // namespace
+
+TEST_F(KadoPopup, APickWritesItsRadiosInOrderAndTheTrayFollowsBeforeThePopupGoes) {
+    const PickCase cases[] = {
+        {0x1C, {PRESS_ENTER}, 0x1F, {"R BB 1C", "W BB 1E", "R BB 1E", "W BB 1F", "R BB 1F"}, 143,
+         "both off: the first button switches both on, Bluetooth first"},
+        {0x1F, {CLICK_1002}, 0x1D, {"R BB 1F", "W BB 1D", "R BB 1D", "W BB 1D", "R BB 1D"}, 147,
+         "a click on WiFi only"},
+        {0x1F, {PRESS_RIGHT, PRESS_RIGHT, PRESS_ENTER}, 0x1E, {"R BB 1F", "W BB 1F", "R BB 1F", "W BB 1E", "R BB 1E"},
+         145, "two right arrows to Bluetooth only"},
+        {0x1D, {PRESS_LEFT, PRESS_ENTER}, 0x1F, {"R BB 1D", "W BB 1F", "R BB 1F", "W BB 1F", "R BB 1F"}, 143,
+         "left from WiFi only to both"},
+        {0x1E, {PRESS_HOTKEY, PRESS_ENTER}, 0x1F, {"R BB 1E", "W BB 1E", "R BB 1E", "W BB 1F", "R BB 1F"}, 143,
+         "the hotkey moves right and wraps from the last button"},
+        {0x1F, {PRESS_LEFT, PRESS_ENTER}, 0x1E, {"R BB 1F", "W BB 1F", "R BB 1F", "W BB 1E", "R BB 1E"}, 145,
+         "left wraps from the first button to the last"},
+        {0x1F, {PRESS_ENTER}, 0x1F, {}, 143, "the combination in force: nothing written, no refresh"},
+        {0x1D, {CLICK_1002}, 0x1D, {}, 147, "a click on the combination in force"},
+        {0x18, {CLICK_1002}, 0x1A, {"R BB 18", "W BB 1A", "R BB 1A"}, 145,
+         "one radio fitted: its button switches it on, the other radio untouched"},
+        {0x14, {PRESS_LEFT, PRESS_ENTER}, 0x15, {"R BB 14", "W BB 15", "R BB 15"}, 147,
+         "one radio fitted: the arrows stay on its button"},
+        {0x15, {PRESS_ENTER}, 0x15, {}, 147, "one radio fitted and on: only closes"},
+        {0x0F, {CLICK_1005}, 0x0F, {}, 144, "hard switch off: the button only closes"},
+        {0x0F, {PRESS_ENTER}, 0x0F, {}, 144, "hard switch off: Enter only closes"},
+    };
+    StartKado();
+    for (const PickCase& k : cases) {
+        SCOPED_TRACE(k.what);
+        SetRegister(k.before);
+        HWND popup = OpenPopupByHotkey();
+        ASSERT_NE(popup, nullptr);
+        const size_t calls = Log().size(), refreshes = Refreshes();
+        for (Step step : k.steps) {
+            switch (step) {
+                case PRESS_ENTER: TapScanKey(SCAN_ENTER, false); break;
+                case PRESS_LEFT: TapScanKey(SCAN_LEFT, false); break;
+                case PRESS_RIGHT: TapScanKey(SCAN_RIGHT, false); break;
+                case PRESS_HOTKEY: TapScanKey(SCAN_HOTKEY, true); break;
+                default: {
+                    const int id = step == CLICK_1005 ? 1005 : 1001 + (step - CLICK_1001);
+                    const RECT r = WindowRect(::GetDlgItem(popup, id));
+                    ClickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+                    MoveMouseTo(kRestingPointer.x, kRestingPointer.y);
+                }
+            }
+            PumpFor(50);
+        }
+        ASSERT_TRUE(WaitForPopupGone());
+        // The frame was sent its refresh and answered before the pop-up closed.
+        EXPECT_EQ(Refreshes(), refreshes + (k.ecCalls.empty() ? 0 : 1));
+        ASSERT_TRUE(WaitForHookAtFrame());
+        std::vector<std::string> log = Log();
+        log.erase(log.begin(), log.begin() + static_cast<std::ptrdiff_t>(std::min(calls, log.size())));
+        // The refresh key that found the hook again read the register once more.
+        ASSERT_FALSE(log.empty());
+        log.pop_back();
+        EXPECT_EQ(log, k.ecCalls);
+        EXPECT_EQ(Register(), k.after);
+        EXPECT_EQ(WaitForTrayState(k.trayState), k.trayState);
+    }
+    ExitKado();
+}
