@@ -241,3 +241,126 @@ TEST_F(KadoPopup, APickWritesItsRadiosInOrderAndTheTrayFollowsBeforeThePopupGoes
     }
     ExitKado();
 }
+
+namespace {
+
+// A point on the pop-up's own surface (not a button): the caption line.
+POINT OnBackground(HWND popup) {
+    RECT r;
+    ::GetWindowRect(popup, &r);
+    return POINT{(r.left + r.right) / 2, r.bottom - 30};
+}
+
+// Keeps the pointer moving over the pop-up's surface for ms.
+void HoverFor(HWND popup, DWORD ms) {
+    const POINT p = OnBackground(popup);
+    for (DWORD t = 0; t < ms; t += 250) {
+        MoveMouseTo(p.x + static_cast<int>(t / 250 % 2) * 2, p.y);
+        PumpFor(250);
+    }
+}
+
+}  // namespace
+
+TEST_F(KadoPopup, ClosesByItselfWhenLeftAloneAndStaysWhileThePointerIsOverIt) {
+    StartKado();
+    for (uint8_t reg : {0x1F, 0x0F}) {
+        SCOPED_TRACE(reg == 0x1F ? "selection pop-up" : "switch-off pop-up");
+        SetRegister(reg);
+        // Untouched: open for about four seconds.
+        HWND popup = OpenPopupByHotkey();
+        ASSERT_NE(popup, nullptr);
+        PumpFor(2500);
+        EXPECT_NE(Popup(), nullptr) << "closed too early";
+        EXPECT_TRUE(WaitForPopupGone(6000)) << "did not close by itself";
+        ASSERT_TRUE(WaitForHookAtFrame());
+
+        // The pointer moving over it holds it open; leaving starts the count again.
+        popup = OpenPopupByHotkey();
+        ASSERT_NE(popup, nullptr);
+        HoverFor(popup, 6000);
+        EXPECT_NE(Popup(), nullptr) << "closed under the pointer";
+        MoveMouseTo(kRestingPointer.x, kRestingPointer.y);
+        PumpFor(2500);
+        EXPECT_NE(Popup(), nullptr) << "the count did not start again from the beginning";
+        EXPECT_TRUE(WaitForPopupGone(6000)) << "did not close after the pointer left";
+        ASSERT_TRUE(WaitForHookAtFrame());
+        EXPECT_EQ(Register(), reg);
+    }
+    ExitKado();
+}
+
+TEST_F(KadoPopup, MovesWithTheExtraMouseButtonHeldStillCount) {
+    StartKado();
+    HWND popup = OpenPopupByHotkey();
+    ASSERT_NE(popup, nullptr);
+    // Such moves carry 0x20 (MK_XBUTTON1) in wParam, as the Space key does: they must
+    // still arm the tracking that restarts the count when the pointer leaves.
+    XButton1(true);
+    HoverFor(popup, 1000);
+    MoveMouseTo(kRestingPointer.x, kRestingPointer.y);
+    PumpFor(100);
+    XButton1(false);
+    EXPECT_TRUE(WaitForPopupGone(8000)) << "stays open for good after the pointer has left";
+    ExitKado();
+}
+
+TEST_F(KadoPopup, OneAtATimeTheHotkeyMovesTheRefreshKeyClosesAndTheHookComesBack) {
+    StartKado();
+    HWND popup = OpenPopupByHotkey();
+    ASSERT_NE(popup, nullptr);
+    const ButtonLook first = {1001, {14, 87}, "image/4wifiandbt.bmp", 1};
+    const ButtonLook second = {1002, {91, 87}, "image/4wifi_off.bmp", 1};
+    ASSERT_TRUE(ButtonsShow(popup, {first}));
+    const Pixels caption = Shown(popup);
+
+    // "&Option" while it is open opens nothing and reads nothing.
+    const size_t refreshes = Refreshes(), calls = Log().size();
+    ::PostMessageA(m_frame, WM_COMMAND, 32771, 0);
+    SyncWithFrame();
+    EXPECT_EQ(Popup(), popup);
+    EXPECT_EQ(Refreshes(), refreshes);
+    EXPECT_EQ(Log().size(), calls);
+
+    // The hotkey again: the highlight and the caption move one button to the right.
+    TapScanKey(SCAN_HOTKEY, true);
+    EXPECT_TRUE(ButtonsShow(popup, {{1001, first.at, first.strip, 0}, second}));
+    const RECT box = kThreeButtons.captionBox;
+    EXPECT_FALSE(SamePixels(Crop(caption, box.left, box.top, box.right - box.left, box.bottom - box.top),
+                            Crop(Shown(popup), box.left, box.top, box.right - box.left, box.bottom - box.top)))
+        << "the caption did not change";
+
+    // The refresh key: the frame has read the radios before the pop-up is gone.
+    TapScanKey(SCAN_REFRESH, false);
+    ASSERT_TRUE(WaitForPopupGone());
+    EXPECT_EQ(Refreshes(), refreshes + 1);
+    EXPECT_EQ(Register(), 0x1F) << "the refresh key applied the selection";
+    EXPECT_TRUE(WaitForHookAtFrame()) << "the hook did not come back to the frame";
+    ExitKado();
+}
+
+TEST_F(KadoPopup, SpaceDoesNothingEscCancelsAndF1AsksForTheHelpDocument) {
+    StartKado();
+    HWND popup = OpenPopupByHotkey();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(::GetForegroundWindow(), popup) << "the pop-up does not have the keyboard";
+    const size_t calls = Log().size();
+    TapVirtualKey(VK_SPACE);
+    PumpFor(300);
+    EXPECT_EQ(Popup(), popup) << "Space pressed a button";
+
+    TapVirtualKey(VK_F1);
+    const std::string help = "OpenHelpFile: C:\\Program Files\\Vantor\\Tovani\\tvHelp.mht";
+    bool asked = false;
+    for (int i = 0; i < 100 && !asked; ++i) {
+        for (const std::string& t : m_kado->Traces()) asked = asked || t.rfind(help, 0) == 0;
+        if (!asked) ::Sleep(20);
+    }
+    EXPECT_TRUE(asked) << "F1 did not reach the help launcher";
+
+    TapVirtualKey(VK_ESCAPE);
+    EXPECT_TRUE(WaitForPopupGone());
+    EXPECT_EQ(Log().size(), calls) << "something reached the EC";
+    EXPECT_EQ(Register(), 0x1F);
+    ExitKado();
+}
