@@ -87,8 +87,8 @@ void KadoTest::TearDown() {
     m_kado.reset();
 }
 
-void KadoTest::StartKado(const std::vector<std::string>& args) {
-    m_kado = std::make_unique<TracedProcess>(BinDir() + "\\Kado.exe", args, Options());
+void KadoTest::StartKado(const std::vector<std::string>& args, const std::string& exe) {
+    m_kado = std::make_unique<TracedProcess>(exe.empty() ? BinDir() + "\\Kado.exe" : exe, args, Options());
     ASSERT_TRUE(m_kado->Started());
     m_frame = WaitForFrame(m_kado->ProcessId(), 10000);
     ASSERT_NE(m_frame, nullptr) << "Kado's window did not appear";
@@ -141,7 +141,9 @@ HWND KadoTest::WaitForPopup(DWORD timeoutMs) const {
     for (;;) {
         if (HWND popup = Popup()) return popup;
         if (static_cast<LONG>(::GetTickCount() - end) > 0) return nullptr;
-        ::Sleep(10);
+        // Pumping: while the pop-up opens, the tray program may send to this program's
+        // windows (it joins the input of the program in front).
+        PumpFor(10);
     }
 }
 
@@ -149,7 +151,7 @@ bool KadoTest::WaitForPopupGone(DWORD timeoutMs) const {
     const DWORD end = ::GetTickCount() + timeoutMs;
     while (Popup()) {
         if (static_cast<LONG>(::GetTickCount() - end) > 0) return false;
-        ::Sleep(10);
+        PumpFor(10);
     }
     return true;
 }

@@ -26,9 +26,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Starts Kado.exe with args and waits until it is up: its frame parked, its message
-    // loop running and its icon shown.
-    void StartKado(const std::vector<std::string>& args = {});
+    // Starts Kado.exe (the build's, or exe) with args and waits until it is up: its frame
+    // parked, its message loop running and its icon shown.
+    void StartKado(const std::vector<std::string>& args = {}, const std::string& exe = "");
     // Ends it through its menu's "E&xit" command and checks that it ended with 0.
     void ExitKado();
     size_t Refreshes() const { return m_kado->Count(kRefreshTrace); }

@@ -364,3 +364,113 @@ TEST_F(KadoPopup, SpaceDoesNothingEscCancelsAndF1AsksForTheHelpDocument) {
     EXPECT_EQ(Register(), 0x1F);
     ExitKado();
 }
+
+namespace {
+
+// A copy of Kado.exe, with its library, whose skin archive carries a selection background
+// that does not decode: the selection pop-up cannot be made.
+std::string KadoWithBrokenBackground(const TempDir& dir) {
+    HRSRC resource = ::FindResourceA(nullptr, MAKEINTRESOURCEA(149), "TAR");
+    const auto* bytes = static_cast<const char*>(::LockResource(::LoadResource(nullptr, resource)));
+    std::string tar(bytes, ::SizeofResource(nullptr, resource));
+    const size_t header = tar.find("image/W3x_map.png");
+    if (header == std::string::npos || header % 512 != 0) return "";
+    tar.replace(header + 512, 8, "notapng!");  // the member's first bytes: the PNG signature
+    const std::string exe = dir.File("Kado.exe");
+    if (!CopyFileTo(BinDir() + "\\Kado.exe", exe) || !CopyFileTo(BinDir() + "\\HWQX.dll", dir.File("HWQX.dll")))
+        return "";
+    HANDLE update = ::BeginUpdateResourceA(exe.c_str(), FALSE);
+    const WORD language = MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_TRADITIONAL);
+    if (!update || !::UpdateResourceA(update, "TAR", MAKEINTRESOURCEA(149), language, &tar[0],
+                                      static_cast<DWORD>(tar.size())))
+        return "";
+    return ::EndUpdateResourceA(update, FALSE) ? exe : "";
+}
+
+BOOL CALLBACK FindStaticText(HWND child, LPARAM param) {
+    auto* found = reinterpret_cast<std::string*>(param);
+    char text[128] = {};
+    ::GetWindowTextA(child, text, sizeof text);
+    if (std::string(text).find("Tovani") == 0) *found = text;
+    return TRUE;
+}
+
+}  // namespace
+
+TEST_F(KadoPopup, APopupThatCannotBeMadeIsReportedAndTheProgramGoesOn) {
+    TempDir dir;
+    const std::string exe = KadoWithBrokenBackground(dir);
+    ASSERT_FALSE(exe.empty()) << "could not make the broken copy";
+    StartKado({}, exe);
+    TapScanKey(SCAN_HOTKEY, true);
+    HWND box = WaitForPopup();
+    ASSERT_NE(box, nullptr) << "nothing was shown";
+    char title[64] = {};
+    ::GetWindowTextA(box, title, sizeof title);
+    EXPECT_STREQ(title, "Kado");
+    std::string text;
+    for (int i = 0; i < 50 && text.empty(); ++i) {
+        ::EnumChildWindows(box, FindStaticText, reinterpret_cast<LPARAM>(&text));
+        if (text.empty()) ::Sleep(20);
+    }
+    EXPECT_EQ(text, "Tovani Kill SW Dialog box could not be created!");
+    const RECT r = WindowRect(box);
+    std::printf("[ picture  ] %s\n", SaveScreenshot(CaptureScreen(&r), "popup_failed_box").c_str());
+    ::PostMessageA(box, WM_COMMAND, IDOK, 0);
+    EXPECT_TRUE(WaitForPopupGone());
+    EXPECT_TRUE(WaitForHookAtFrame()) << "the hook did not come back to the frame";
+    ExitKado();
+}
+
+namespace {
+enum CloseWay { CLOSE_RUN, EXIT_COMMAND, END_OF_SESSION };
+}
+
+TEST_F(KadoPopup, AClosingRequestWhileAPopupIsOpenEndsTheProgramCleanly) {
+    for (CloseWay way : {CLOSE_RUN, EXIT_COMMAND, END_OF_SESSION}) {
+        SCOPED_TRACE(way == CLOSE_RUN ? "Kado Close" : way == EXIT_COMMAND ? "E&xit" : "end of session");
+        StartKado();
+        ASSERT_NE(OpenPopupByHotkey(), nullptr);
+        if (way == CLOSE_RUN) {
+            EXPECT_EQ(Run("Kado.exe", {"Close"}).exitCode, 0u);
+        } else if (way == EXIT_COMMAND) {
+            ::PostMessageA(m_frame, WM_COMMAND, 57665, 0);
+        } else {
+            DWORD_PTR ignored;
+            ::SendMessageTimeoutA(m_frame, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_NORMAL, 5000, &ignored);
+            // The pop-up has gone before the skin it draws from is released.
+            EXPECT_EQ(Popup(), nullptr) << "the pop-up outlived the end of the session";
+            ::PostMessageA(m_frame, WM_COMMAND, 57665, 0);
+        }
+        ASSERT_TRUE(m_kado->WaitForExit(5000)) << "did not end";
+        EXPECT_EQ(m_kado->ExitCode(), 0u);
+        EXPECT_TRUE(m_kado->Exceptions().empty());
+        EXPECT_EQ(WaitForTrayState(0), 0u) << "an icon was left behind";
+    }
+}
+
+TEST_F(KadoPopup, TheProgramInFrontGetsItsOwnInputBackOnceThePopupHasGone) {
+    StartKado();
+    // A window of this program in front, as the application the user works in.
+    HWND mine = ::CreateWindowExA(0, "STATIC", "in front", WS_POPUP | WS_VISIBLE, 100, 100, 200, 80, nullptr,
+                                  nullptr, nullptr, nullptr);
+    ::SetForegroundWindow(mine);
+    PumpFor(100);
+    ASSERT_EQ(::GetForegroundWindow(), mine);
+    HWND popup = OpenPopupByHotkey();
+    ASSERT_NE(popup, nullptr);
+    // Joined while the pop-up is open: this thread sees the pop-up as its active window.
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    ::GetGUIThreadInfo(::GetCurrentThreadId(), &info);
+    EXPECT_EQ(info.hwndActive, popup) << "the tray program did not take the keyboard from this one";
+    TapVirtualKey(VK_ESCAPE);
+    ASSERT_TRUE(WaitForPopupGone());
+    ASSERT_TRUE(WaitForHookAtFrame());
+    // Parted again: there is no attachment left to undo.
+    const DWORD kadoThread = ::GetWindowThreadProcessId(m_frame, nullptr);
+    EXPECT_FALSE(::AttachThreadInput(::GetCurrentThreadId(), kadoThread, FALSE))
+        << "this program's input is still joined to the tray program's";
+    ::DestroyWindow(mine);
+    ExitKado();
+}
