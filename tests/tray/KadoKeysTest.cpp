@@ -8,8 +8,6 @@
 
 namespace {
 
-const char kSelection[] = "ShowRadioDialog: radio selection dialog";
-const char kSwitchOff[] = "ShowRadioDialog: hard-switch-off dialog";
 const char kNoDevice[] = "No Wireless or Bluetooth Device Exist!!";
 
 struct Key {
@@ -19,18 +17,22 @@ struct Key {
 
 class KadoKeys : public KadoTest {
 protected:
-    size_t Launches() const {
-        return m_kado->Count(kSelection) + m_kado->Count(kSwitchOff) + m_kado->Count(kNoDevice);
-    }
     // A refresh-key press the tray program answers with one refresh: once it has, every
     // key injected before has been handled too, since the hook posts in input order.
-    // After a radio dialog request the hook is away for a moment (a dialog would hold it):
-    // keys typed meanwhile are not the frame's, so the press waits until it is back.
-    void Settle(size_t refreshesBefore, bool afterDialog = false) {
-        if (afterDialog) PumpFor(300);
+    void Settle(size_t refreshesBefore) {
         TapScanKey(0x71, false);
         ASSERT_TRUE(WaitForRefreshes(refreshesBefore + 1)) << "the hook does not reach the frame";
         PumpFor(100);
+    }
+    // Closes the pop-up without a key (keys would reach the other programs too).
+    void CancelPopup(HWND popup) {
+        ::PostMessageA(popup, WM_COMMAND, IDCANCEL, 0);
+        EXPECT_TRUE(WaitForPopupGone());
+    }
+    static SIZE SizeOf(HWND hWnd) {
+        RECT r = {};
+        ::GetWindowRect(hWnd, &r);
+        return SIZE{r.right - r.left, r.bottom - r.top};
     }
 };
 
@@ -41,29 +43,35 @@ TEST_F(KadoKeys, OnlyPressesOfTheThreeKeysAct) {
     struct Case {
         Key key;
         bool release;
-        size_t refreshes, launches, ecCalls;
+        size_t refreshes, ecCalls;
+        bool popup;
         const char* what;
     } cases[] = {
-        {{0x71, false}, false, 1, 0, 1, "refresh key"},
-        {{0x71, true}, false, 1, 0, 1, "refresh key with the E0 prefix"},
-        {{0x71, false}, true, 0, 0, 0, "refresh key released"},
-        {{0x71, true}, true, 0, 0, 0, "refresh key with the prefix released"},
-        {{0x04, true}, false, 1, 1, 1, "dialog key"},
-        {{0x04, true}, true, 0, 0, 0, "dialog key released"},
-        {{0x04, false}, false, 0, 0, 0, "dialog key without the prefix"},
-        {{0x62, true}, false, 0, 0, 0, "driver-notify key: no device, nothing sent"},
-        {{0x62, false}, false, 0, 0, 0, "driver-notify key without the prefix"},
-        {{0x1E, false}, false, 0, 0, 0, "an ordinary key"},
+        {{0x71, false}, false, 1, 1, false, "refresh key"},
+        {{0x71, true}, false, 1, 1, false, "refresh key with the E0 prefix"},
+        {{0x71, false}, true, 0, 0, false, "refresh key released"},
+        {{0x71, true}, true, 0, 0, false, "refresh key with the prefix released"},
+        // The launcher reads the state, then the pop-up reads it for itself.
+        {{0x04, true}, false, 1, 2, true, "dialog key"},
+        {{0x04, true}, true, 0, 0, false, "dialog key released"},
+        {{0x04, false}, false, 0, 0, false, "dialog key without the prefix"},
+        {{0x62, true}, false, 0, 0, false, "driver-notify key: no device, nothing sent"},
+        {{0x62, false}, false, 0, 0, false, "driver-notify key without the prefix"},
+        {{0x1E, false}, false, 0, 0, false, "an ordinary key"},
     };
     for (const Case& k : cases) {
-        size_t refreshes = Refreshes(), launches = Launches(), ecCalls = Log().size();
+        size_t refreshes = Refreshes(), ecCalls = Log().size();
         SendScanKey(k.key.scan, k.key.extended, k.release);
-        if (k.launches) {
-            EXPECT_TRUE(m_kado->WaitForCount(kSelection, 1, 5000));
+        if (k.popup) {
+            HWND popup = WaitForPopup();
+            EXPECT_NE(popup, nullptr) << k.what;
+            if (popup) CancelPopup(popup);
+            ASSERT_TRUE(WaitForHookAtFrame());
+        } else {
+            Settle(refreshes + k.refreshes);
+            EXPECT_EQ(Popup(), nullptr) << k.what;
         }
-        Settle(refreshes + k.refreshes, k.launches != 0);
         EXPECT_EQ(Refreshes(), refreshes + k.refreshes + 1) << k.what;
-        EXPECT_EQ(Launches(), launches + k.launches) << k.what;
         // Each refresh is one read of the register; nothing else reaches the EC.
         EXPECT_EQ(Log().size(), ecCalls + k.ecCalls + 1) << k.what;
     }
@@ -96,7 +104,12 @@ TEST_F(KadoKeys, EveryKeyStillReachesTheOtherPrograms) {
         if (withKado) {
             // Both refresh keys and the dialog key's read of the state.
             EXPECT_TRUE(WaitForRefreshes(refreshes + 3));
-            EXPECT_TRUE(m_kado->WaitForCount(kSelection, 1, 5000));
+            // The pop-up took the keyboard: it goes, and the witness gets it back.
+            HWND popup = WaitForPopup();
+            EXPECT_NE(popup, nullptr);
+            if (popup) CancelPopup(popup);
+            ::SetForegroundWindow(window);
+            for (int i = 0; i < 50 && ::GetForegroundWindow() != window; ++i) PumpFor(20);
         }
         TapScanKey(0x58, false);  // F12 ends the witness
         ProcessResult r = seen.Wait();
@@ -116,41 +129,53 @@ TEST_F(KadoKeys, EveryKeyStillReachesTheOtherPrograms) {
 }
 
 TEST_F(KadoKeys, EveryWayToTheRadioDialogReadsTheStateAndGivesTheHookBack) {
+    // The pop-up that fits the state, by its size: the selection or the switch-off one.
     struct Case {
         uint8_t reg;
-        const char* trace;
-    } states[] = {{0x1F, kSelection}, {0x0F, kSwitchOff}, {0x13, kNoDevice}, {0x0C, kSwitchOff}};
+        LONG popupWidth;  // 0: no pop-up, only the trace
+    } states[] = {{0x1F, 257}, {0x0F, 104}, {0x13, 0}, {0x0C, 104}, {0x15, 104}};
     enum Way { HOTKEY, OPTION_COMMAND, DOUBLE_CLICK_CALLBACK };
     StartKado();
     for (const Case& state : states) {
         for (Way way : {HOTKEY, OPTION_COMMAND, DOUBLE_CLICK_CALLBACK}) {
+            SCOPED_TRACE(testing::Message() << "register " << int(state.reg) << ", way " << way);
             SetRegister(state.reg);
-            size_t refreshes = Refreshes(), seen = m_kado->Count(state.trace);
+            size_t refreshes = Refreshes(), noDevice = m_kado->Count(kNoDevice);
             if (way == HOTKEY) TapScanKey(0x04, true);
             if (way == OPTION_COMMAND) ::PostMessageA(m_frame, WM_COMMAND, 32771, 0);
             if (way == DOUBLE_CLICK_CALLBACK) ::PostMessageA(m_frame, 0x04C4, 128, WM_LBUTTONDBLCLK);
-            EXPECT_TRUE(m_kado->WaitForCount(state.trace, seen + 1, 5000))
-                << "register " << int(state.reg) << ", way " << way;
+            if (state.popupWidth) {
+                HWND popup = WaitForPopup();
+                ASSERT_NE(popup, nullptr);
+                EXPECT_EQ(SizeOf(popup).cx, state.popupWidth);
+                CancelPopup(popup);
+            } else {
+                EXPECT_TRUE(m_kado->WaitForCount(kNoDevice, noDevice + 1, 5000));
+                EXPECT_EQ(Popup(), nullptr);
+            }
             // The state was read afresh, and the hook points at the frame again.
             EXPECT_EQ(Refreshes(), refreshes + 1);
-            Settle(refreshes + 1, true);
+            ASSERT_TRUE(WaitForHookAtFrame());
         }
     }
     // Events on the icon that are not a double click open nothing.
-    size_t launches = Launches();
     for (LPARAM event : {WM_LBUTTONUP, WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_MOUSEMOVE})
         ::SendMessageA(m_frame, 0x04C4, 128, event);
     ::SendMessageA(m_frame, 0x04C4, 129, WM_LBUTTONDBLCLK);
-    EXPECT_EQ(Launches(), launches);
+    PumpFor(300);
+    EXPECT_EQ(Popup(), nullptr);
     ExitKado();
 }
 
-TEST_F(KadoKeys, DoubleClickOnTheIconAsksForTheDialog) {
+TEST_F(KadoKeys, DoubleClickOnTheIconOpensThePopup) {
     StartKado();
     RECT icon;
     ASSERT_EQ(WaitForTrayState(143), 143u);
     ASSERT_EQ(ShownTrayState(&icon), 143u);
     DoubleClickAt((icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2);
-    EXPECT_TRUE(m_kado->WaitForCount(kSelection, 1, 5000));
+    HWND popup = WaitForPopup();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(SizeOf(popup).cx, 257);
+    CancelPopup(popup);
     ExitKado();
 }
