@@ -2,6 +2,8 @@
 // value set through Wine's reg tool, read afresh at each opening, and one box at a time.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "tests/support/Input.h"
 #include "tests/tray/KadoFixture.h"
 
@@ -118,6 +120,13 @@ TEST_F(KadoAbout, OneBoxAtATimeAndTheTrayKeepsWorking) {
     ::GetWindowTextA(box, caption, sizeof caption);
     EXPECT_STREQ(caption, "About Tovani");
     EXPECT_EQ(VersionLine(box), "Tovani Ver 2.5");
+    // Its owner, the frame, is hidden off-screen: the box opens in the middle of the work
+    // area instead of in a corner.
+    RECT r, work;
+    ::GetWindowRect(box, &r);
+    ::SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
+    EXPECT_LE(std::abs((r.left + r.right) - (work.left + work.right)), 1) << r.left << "," << r.top;
+    EXPECT_LE(std::abs((r.top + r.bottom) - (work.top + work.bottom)), 1) << r.left << "," << r.top;
     ::PostMessageA(m_frame, WM_COMMAND, 57664, 0);
     ::PostMessageA(m_frame, WM_COMMAND, 57664, 0);
     // While the box is open the frame still reads the state when told to.
