@@ -104,19 +104,27 @@ TEST_F(KadoKeys, EveryKeyStillReachesTheOtherPrograms) {
         if (withKado) {
             // Both refresh keys and the dialog key's read of the state.
             EXPECT_TRUE(WaitForRefreshes(refreshes + 3));
-            // The pop-up took the keyboard: it goes, and the witness gets it back.
+            // The pop-up took the keyboard: it goes, and the witness gets it back. Under
+            // Wine a thread whose input was joined to another's and parted again is not
+            // made foreground by a click (it becomes active, the desktop has no foreground
+            // window), so the foreground is handed to it here.
             HWND popup = WaitForPopup();
             EXPECT_NE(popup, nullptr);
             if (popup) CancelPopup(popup);
+            SyncWithFrame();  // the launcher has finished: the witness's input is its own again
             ::SetForegroundWindow(window);
             for (int i = 0; i < 50 && ::GetForegroundWindow() != window; ++i) PumpFor(20);
+            EXPECT_EQ(::GetForegroundWindow(), window) << "the witness did not get the keyboard back";
         }
         TapScanKey(0x58, false);  // F12 ends the witness
         ProcessResult r = seen.Wait();
         EXPECT_FALSE(r.timedOut);
         if (withKado) ExitKado();
         std::string text;
-        for (const std::string& line : SplitLines(r.out)) text += line + "\n";
+        for (const std::string& line : SplitLines(r.out)) {
+            // The dialog key's release may reach the pop-up its press opened, or not yet.
+            if (line != "msg 04 1 1") text += line + "\n";
+        }
         return text;
     };
     std::string alone = witness(false);
