@@ -54,6 +54,10 @@ Box WaitForBox(DWORD pid) {
     return {};
 }
 
+const char kNoEntry[] = "NoEntryLibrary.dll";
+const char kDependent[] = "DependentLibrary.dll";  // needs kDependency to load
+const char kDependency[] = "KadoDependency.dll";
+
 class KadoCmdLibrary : public SimFixture {
 protected:
     void SetUp() override {
@@ -64,6 +68,7 @@ protected:
         // Left by a run that ended half-way, it would answer for every program alone.
         ::DeleteFileA(m_systemCopy.c_str());
         ASSERT_TRUE(CopyFileTo(BinDir() + "\\HWQX.dll", m_planted.File("HWQX.dll")));
+        ASSERT_TRUE(CopyFileTo(BinDir() + "\\" + kDependency, m_planted.File(kDependency)));
     }
     void TearDown() override { ::DeleteFileA(m_systemCopy.c_str()); }
 
@@ -81,11 +86,10 @@ protected:
         return folder.File("KadoCmd.exe");
     }
 
-    TempDir m_planted;  // a library where only an unsafe search would find it
+    TempDir m_planted;  // a library and a dependency where only an unsafe search would find them
     std::string m_systemCopy;
 };
 
-const char kNoEntry[] = "NoEntryLibrary.dll";
 
 }  // namespace
 
@@ -103,6 +107,8 @@ TEST_F(KadoCmdLibrary, NoUsableLibraryShowsTheBoxThenFails) {
         // Found, but without the entry point: beside the program, or in the system folder.
         {{"/get"}, false, kNoEntry, nullptr},
         {{"/get"}, false, nullptr, kNoEntry},
+        // Found, but what it needs is only in the current folder and on PATH.
+        {{"/get"}, true, kDependent, nullptr},
     };
     for (const Case& k : cases) {
         TempDir alone;
@@ -151,4 +157,16 @@ TEST_F(KadoCmdLibrary, TheSystemFolderServesOnlyWhenTheProgramsFolderHasNone) {
         EXPECT_EQ(r.out, "Wireless feature is On.\r\nBluetooth feature is Off.\r\n") << k.system;
         EXPECT_EQ(Log(), std::vector<std::string>{"R BB 1D"}) << k.system;
     }
+}
+
+TEST_F(KadoCmdLibrary, TheLibrarysOwnFolderServesItsDependencies) {
+    TempDir alone;
+    const std::string program = Place(alone, kDependent, nullptr);
+    ASSERT_TRUE(CopyFileTo(BinDir() + "\\" + kDependency, alone.File(kDependency)));
+    ProcessOptions o = Options();
+    o.captureTraces = false;
+    o.timeoutMs = 10000;  // a message box would wait for ever
+    ProcessResult r = RunProgram(program, {"/get"}, o);
+    EXPECT_FALSE(r.timedOut) << "the library was not loaded";
+    EXPECT_EQ(r.exitCode, 0u);
 }
