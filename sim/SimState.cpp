@@ -32,10 +32,10 @@ SimState::SimState() : m_bOwned(false) {
     bool tooLong = false;
     m_path = EnvOrEmpty("HWQX_SIM_STATE", &tooLong);
     if (tooLong) {
-        m_problem = "HWQX_SIM_STATE is longer than a path can be";
+        m_problem = "(HWQX_SIM_STATE is longer than a path can be)";
     } else if (m_path.empty()) {
         m_path = DefaultStatePath();
-        if (m_path.empty()) m_problem = "neither LOCALAPPDATA nor APPDATA is set";
+        if (m_path.empty()) m_problem = "(neither LOCALAPPDATA nor APPDATA is set)";
     }
     m_hMutex = ::CreateMutexA(nullptr, FALSE, kLockName);
     if (m_hMutex) {

@@ -94,7 +94,7 @@ TEST_F(HwqxSimTool, AnUnusableStateFileIsAnErrorNotTheSharedFile) {
     } cases[] = {
         {m_state, "garbage", "HwqxSim: cannot read the state file "},
         {m_state, "1F 1F", "HwqxSim: cannot read the state file "},
-        {tooLong, nullptr, "HwqxSim: cannot read the state file HWQX_SIM_STATE is longer"},
+        {tooLong, nullptr, "HwqxSim: cannot read the state file (HWQX_SIM_STATE is longer"},
         {m_dir.File("missing\\state.txt"), nullptr, "HwqxSim: cannot read the state file "},
     };
     for (const Case& k : cases) {
