@@ -18,12 +18,23 @@ static void Trace(const char* what, const char* path) {
     ::OutputDebugStringA(line);
 }
 
+// How the library's own dependencies are searched for. Where the system knows the
+// restricted flags (Windows 8 on, and Windows 7 with its loader update, which also added
+// AddDllDirectory) only the library's folder and the system folder; elsewhere the library's
+// folder first, though the current folder and PATH are still searched after it.
+static DWORD DependencySearchFlags() {
+    HMODULE kernel = ::GetModuleHandleA("kernel32.dll");
+    if (kernel && ::GetProcAddress(kernel, "AddDllDirectory"))
+        return LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32;
+    return LOAD_WITH_ALTERED_SEARCH_PATH;
+}
+
 // Loads the library from folder (no trailing separator); null when it is not there.
 static HMODULE LoadFrom(const char* folder) {
     char path[MAX_PATH];
     int n = snprintf(path, sizeof path, "%s\\%s", folder, HWQX_LIBRARY_FILE);
     if (n <= 0 || n >= static_cast<int>(sizeof path)) return nullptr;
-    HMODULE module = ::LoadLibraryExA(path, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+    HMODULE module = ::LoadLibraryExA(path, nullptr, DependencySearchFlags());
     if (!module) Trace("cannot load", path);
     return module;
 }

@@ -7,10 +7,12 @@
 //   command 177 (EC_CMD_WRITE), input {register, value}: register = value; no output
 // The result is the library's own and is not relied on.
 //
-// Calling convention: __stdcall (WINAPI), the convention of Windows system libraries,
-// exported under its plain name "HWQXEvaluate" (no @20 decoration). On x86_64 there is
-// only one convention and the keyword is ignored; on i686 a mismatch would unbalance the
-// stack, so every caller must go through HWQX_EVALUATE_FN.
+// Calling convention: nothing we have says which one the vendor's library uses. Our
+// simulator exports a __stdcall (WINAPI) entry point under its plain name "HWQXEvaluate"
+// (no @20 decoration), and HWQX_EVALUATE_FN names that type. On x86_64 there is only one
+// convention and the keyword is ignored; on i686 a mismatch would leave the stack pointer
+// 20 bytes off after every call, so callers go through HwqxCallEitherConvention
+// (core/EcCall.h), which works with either.
 #include <stdint.h>
 
 #ifdef _WIN32

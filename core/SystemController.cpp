@@ -1,5 +1,6 @@
 #include "core/SystemController.h"
 
+#include "core/EcCall.h"
 #include "core/EcLibrary.h"
 
 namespace {
@@ -57,11 +58,14 @@ BOOL SystemController::NotifyDriver(DWORD w0, DWORD w1, DWORD w2) {
 
 BOOL SystemController::EcRead(uint8_t* input, int32_t inputLength, uint8_t* output,
                               int32_t outputLength) {
-    if (g_pfnEvaluate) g_pfnEvaluate(EC_CMD_READ, input, inputLength, output, outputLength);
+    if (g_pfnEvaluate)
+        HwqxCallEitherConvention(g_pfnEvaluate, EC_CMD_READ, input, inputLength, output,
+                                 outputLength);
     return TRUE;
 }
 
 BOOL SystemController::EcWrite(uint8_t* input, int32_t inputLength) {
-    if (g_pfnEvaluate) g_pfnEvaluate(EC_CMD_WRITE, input, inputLength, nullptr, 0);
+    if (g_pfnEvaluate)
+        HwqxCallEitherConvention(g_pfnEvaluate, EC_CMD_WRITE, input, inputLength, nullptr, 0);
     return TRUE;
 }

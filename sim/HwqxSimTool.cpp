@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "core/RadioStatus.h"
 #include "sim/SimState.h"
@@ -24,11 +25,6 @@ static void Show(uint8_t v) {
     printf("Hard switch: %s\n", (v & RS_KILLSWITCH_ON) ? "on" : "off");
 }
 
-static int Fail(const char* message) {
-    fprintf(stderr, "HwqxSim: %s\n", message);
-    return 1;
-}
-
 // The bit a word names, or 0.
 static uint8_t DeviceBit(const char* word) {
     if (strcmp(word, "wlan") == 0) return RS_WIRELESS_PRESENT;
@@ -36,28 +32,28 @@ static uint8_t DeviceBit(const char* word) {
     return 0;
 }
 
-int main(int argc, char** argv) {
-    if (argc < 2) {
-        fputs(kUsage, stderr);
-        return 2;
-    }
-    const char* verb = argv[1];
-    const char* arg = argc > 2 ? argv[2] : "";
+// What a command did: the register to show, or why there is none.
+struct Outcome {
+    int status;  // the exit status: 0 done, 1 failed, 2 not a command
+    uint8_t value;
+    std::string message;
+};
+
+// Carries out one command; the simulator's lock is held only for this, not while the
+// result is printed, so a slow console never holds up the programs that read the EC.
+static Outcome Carry(const char* verb, const char* arg) {
     SimState state;
     uint8_t value = 0;
-
     if (strcmp(verb, "reset") == 0) {
-        if (!state.Reset()) return Fail("cannot remove the state file");
-        return state.Read(&value) ? (Show(value), 0) : Fail("cannot read the state");
+        if (!state.Reset()) return {1, 0, "cannot remove the state file " + state.Where()};
+        if (!state.Read(&value)) return {1, 0, "cannot read the state file " + state.Where()};
+        return {0, value, ""};
     }
     if (strcmp(verb, "set") == 0) {
-        if (!ParseSimState(arg, strlen(arg), &value)) return Fail("set takes two hexadecimal digits");
+        if (!ParseSimState(arg, strlen(arg), &value)) return {1, 0, "set takes two hexadecimal digits"};
     } else {
-        if (!state.Read(&value)) return Fail(("cannot read the state file " + state.Path()).c_str());
-        if (strcmp(verb, "get") == 0) {
-            Show(value);
-            return 0;
-        }
+        if (!state.Read(&value)) return {1, 0, "cannot read the state file " + state.Where()};
+        if (strcmp(verb, "get") == 0) return {0, value, ""};
         if (strcmp(verb, "switch") == 0 && strcmp(arg, "on") == 0) {
             value |= RS_KILLSWITCH_ON;
         } else if (strcmp(verb, "switch") == 0 && strcmp(arg, "off") == 0) {
@@ -67,11 +63,21 @@ int main(int argc, char** argv) {
         } else if (strcmp(verb, "remove") == 0 && DeviceBit(arg)) {
             value &= ~DeviceBit(arg);
         } else {
-            fputs(kUsage, stderr);
-            return 2;
+            return {2, 0, ""};
         }
     }
-    if (!state.Write(value)) return Fail(("cannot write the state file " + state.Path()).c_str());
-    Show(value);
-    return 0;
+    if (!state.Write(value)) return {1, 0, "cannot write the state file " + state.Where()};
+    return {0, value, ""};
+}
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        fputs(kUsage, stderr);
+        return 2;
+    }
+    const Outcome done = Carry(argv[1], argc > 2 ? argv[2] : "");
+    if (done.status == 2) fputs(kUsage, stderr);
+    else if (done.status != 0) fprintf(stderr, "HwqxSim: %s\n", done.message.c_str());
+    else Show(done.value);
+    return done.status;
 }

@@ -5,29 +5,12 @@
 #include <cstdio>
 #include <cstdlib>
 
-static int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    return -1;
-}
-
-bool ParseSimState(const char* text, size_t length, uint8_t* value) {
-    if (length < 2) return false;
-    int hi = HexDigit(text[0]), lo = HexDigit(text[1]);
-    if (hi < 0 || lo < 0) return false;
-    const char* rest = text + 2;
-    size_t restLength = length - 2;
-    bool lineEnd = restLength == 0 || (restLength == 1 && rest[0] == '\n') ||
-                   (restLength == 2 && rest[0] == '\r' && rest[1] == '\n');
-    if (!lineEnd) return false;
-    *value = static_cast<uint8_t>(hi * 16 + lo);
-    return true;
-}
-
-static std::string EnvOrEmpty(const char* name) {
+// The variable's value; empty when it is not set or is empty. *tooLong, where given, tells
+// a value that does not fit a path from an unset one.
+static std::string EnvOrEmpty(const char* name, bool* tooLong = nullptr) {
     char buf[MAX_PATH];
     DWORD n = ::GetEnvironmentVariableA(name, buf, sizeof buf);
+    if (tooLong) *tooLong = n >= sizeof buf;
     return (n > 0 && n < sizeof buf) ? std::string(buf, n) : std::string();
 }
 
@@ -45,8 +28,15 @@ static std::string DefaultStatePath() {
 // Held over every read and write of the state file and the log.
 static const char kLockName[] = "HwqxSimStateLock";
 
-SimState::SimState() : m_path(EnvOrEmpty("HWQX_SIM_STATE")), m_bOwned(false) {
-    if (m_path.empty()) m_path = DefaultStatePath();
+SimState::SimState() : m_bOwned(false) {
+    bool tooLong = false;
+    m_path = EnvOrEmpty("HWQX_SIM_STATE", &tooLong);
+    if (tooLong) {
+        m_problem = "(HWQX_SIM_STATE is longer than a path can be)";
+    } else if (m_path.empty()) {
+        m_path = DefaultStatePath();
+        if (m_path.empty()) m_problem = "(neither LOCALAPPDATA nor APPDATA is set)";
+    }
     m_hMutex = ::CreateMutexA(nullptr, FALSE, kLockName);
     if (m_hMutex) {
         DWORD r = ::WaitForSingleObject(static_cast<HANDLE>(m_hMutex), 10000);
@@ -99,16 +89,14 @@ bool SimState::Reset() const {
     return ::DeleteFileA(m_path.c_str()) || ::GetLastError() == ERROR_FILE_NOT_FOUND;
 }
 
-void SimLogCall(char kind, uint8_t reg, uint8_t value, bool completed) {
+void SimLog(const std::string& line) {
     std::string path = EnvOrEmpty("HWQX_SIM_LOG");
     if (path.empty()) return;
     HANDLE f = ::CreateFileA(path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE,
                              nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (f == INVALID_HANDLE_VALUE) return;
-    char line[16];
-    int n = completed ? snprintf(line, sizeof line, "%c %02X %02X\n", kind, reg, value)
-                      : snprintf(line, sizeof line, "%c %02X --\n", kind, reg);
+    std::string text = line + "\n";
     DWORD written = 0;
-    ::WriteFile(f, line, static_cast<DWORD>(n), &written, nullptr);
+    ::WriteFile(f, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
     ::CloseHandle(f);
 }

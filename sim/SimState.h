@@ -6,15 +6,16 @@
 // HWQX_SIM_STATE (Windows form), else "HwqxSim\state.txt" in the user's local
 // application data folder (%LOCALAPPDATA%, or %APPDATA% where that is not set).
 // A missing file reads as 0x1F: both radios fitted, hard switch on, both radios on.
+// A HWQX_SIM_STATE that is set but unusable (too long for a path) fails every access: a
+// test that names its own file must never read or change the user's shared one instead.
 // Every access runs under a session-wide lock and a write replaces
 // the file in one step, so concurrent programs never see or leave a torn value.
 #include <stdint.h>
 #include <string>
 
-enum : uint8_t { SIM_DEFAULT_REGISTER = 0x1F };
+#include "sim/SimText.h"
 
-// Parses the file's text; false when it is not two hex digits and an optional line end.
-bool ParseSimState(const char* text, size_t length, uint8_t* value);
+enum : uint8_t { SIM_DEFAULT_REGISTER = 0x1F };
 
 class SimState {
 public:
@@ -26,14 +27,15 @@ public:
     bool Read(uint8_t* value) const;  // false for an unreadable or malformed file
     bool Write(uint8_t value) const;
     bool Reset() const;               // deletes the file: back to the default
-    const std::string& Path() const { return m_path; }
+    // The state file's path, or why there is none.
+    const std::string& Where() const { return m_path.empty() ? m_problem : m_path; }
 
 private:
-    std::string m_path;
+    std::string m_path;     // empty when there is no usable path
+    std::string m_problem;  // why, then
     void* m_hMutex;
     bool m_bOwned;
 };
 
-// Appends one line to the call log named by HWQX_SIM_LOG, if set: "R BB 1C" or "W BB 1D";
-// "--" stands for the value when the call did not complete.
-void SimLogCall(char kind, uint8_t reg, uint8_t value, bool completed);
+// Appends line and a line end to the call log named by HWQX_SIM_LOG, if set.
+void SimLog(const std::string& line);

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
-# tools/fuzz.sh [SECONDS] [TARGET...]: builds the skin fuzz targets with clang and libFuzzer
-# in build/fuzz and runs each for SECONDS (default 20) over its committed corpus in
-# tests/native/skin/corpus/TARGET. New inputs land in build/fuzz/runs/TARGET, failing ones
-# beside it; the committed corpus is only read. Targets: tarwalk skinlist (default: both).
+# tools/fuzz.sh [SECONDS] [TARGET...]: builds the fuzz targets with clang and libFuzzer in
+# build/fuzz and runs each for SECONDS (default 20) over its committed corpus,
+# tests/native/*/corpus/TARGET. New inputs land in build/fuzz/runs/TARGET, failing ones
+# beside it; the committed corpus is only read. Targets: tarwalk skinlist simtext (default:
+# all).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-20}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(tarwalk skinlist)
+[ ${#targets[@]} -gt 0 ] || targets=(tarwalk skinlist simtext)
 
 clangxx="$(command -v clang++ || command -v clang++-14 || true)"
 if [ -z "$clangxx" ]; then
@@ -25,7 +26,7 @@ cmake --build "$tree" -j "$(nproc)" >/dev/null
 
 status=0
 for t in "${targets[@]}"; do
-  corpus="$root/tests/native/skin/corpus/$t"
+  corpus="$(echo "$root"/tests/native/*/corpus/"$t")"
   runs="$tree/runs/$t"
   rm -rf "$runs"
   mkdir -p "$runs"

@@ -2,6 +2,9 @@
 // tray program's class exists, after both radios have been handled.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <thread>
+
 #include "tests/support/SimFixture.h"
 
 namespace {
@@ -21,6 +24,40 @@ public:
     HWND m_hWnd;
 };
 
+// Watches the event on a thread of its own and reads the state file the moment it is
+// set: a signal sent before the writes finds the register as it was.
+class SignalWitness {
+public:
+    SignalWitness(HANDLE event, const std::string& stateFile)
+        : m_hStop(::CreateEventA(nullptr, TRUE, FALSE, nullptr)), m_thread([this, event, stateFile] {
+              const HANDLE both[2] = {event, m_hStop};
+              if (::WaitForMultipleObjects(2, both, FALSE, INFINITE) != WAIT_OBJECT_0) return;
+              m_state = ReadFileText(stateFile);
+              m_bSignalled = true;
+          }) {}
+    ~SignalWitness() { Stop(); }
+    SignalWitness(const SignalWitness&) = delete;
+    SignalWitness& operator=(const SignalWitness&) = delete;
+
+    // Stops watching (a signal already given still counts); true when the event was set,
+    // with the state file's text at that moment in *state.
+    bool Stop(std::string* state = nullptr) {
+        if (m_thread.joinable()) {
+            ::SetEvent(m_hStop);
+            m_thread.join();
+            ::CloseHandle(m_hStop);
+        }
+        if (state) *state = m_state;
+        return m_bSignalled;
+    }
+
+private:
+    HANDLE m_hStop;
+    bool m_bSignalled = false;
+    std::string m_state;
+    std::thread m_thread;
+};
+
 class KadoCmdNotify : public SimFixture {
 protected:
     void SetUp() override {
@@ -28,13 +65,12 @@ protected:
         ASSERT_NE(m_event, nullptr);
     }
     void TearDown() override { ::CloseHandle(m_event); }
-    bool Signalled() { return ::WaitForSingleObject(m_event, 0) == WAIT_OBJECT_0; }
     HANDLE m_event = nullptr;
 };
 
 }  // namespace
 
-TEST_F(KadoCmdNotify, SwitchSignalsARunningTrayProgram) {
+TEST_F(KadoCmdNotify, SwitchSignalsARunningTrayProgramAfterItsWrites) {
     TrayStandIn tray;
     ASSERT_NE(tray.m_hWnd, nullptr);
     struct Case {
@@ -43,6 +79,7 @@ TEST_F(KadoCmdNotify, SwitchSignalsARunningTrayProgram) {
         bool signalled;
     } cases[] = {
         {0x1F, {"/set=10"}, true},
+        {0x1C, {"/set=01"}, true},
         {0x13, {"/set=11"}, true},  // devices missing: still signalled
         {0x0C, {"/set=00"}, true},
         {0x1F, {"/get"}, false},
@@ -51,15 +88,25 @@ TEST_F(KadoCmdNotify, SwitchSignalsARunningTrayProgram) {
     };
     for (const Case& k : cases) {
         SetRegister(k.reg);
-        ProcessResult r = Run("KadoCmd.exe", k.args);
+        SignalWitness witness(m_event, m_state);
+        // Every EC call waits a while first, so the writes come well after any early signal.
+        ProcessResult r = Run("KadoCmd.exe", k.args, {{"HWQX_SIM_DELAY_MS", "50"}});
         EXPECT_EQ(r.exitCode, 0u);
-        EXPECT_EQ(Signalled(), k.signalled) << (k.args.empty() ? "" : k.args[0]);
+        std::string atSignal;
+        const std::string what = k.args.empty() ? "" : k.args[0];
+        EXPECT_EQ(witness.Stop(&atSignal), k.signalled) << what;
+        if (k.signalled) {
+            char last[4];
+            snprintf(last, sizeof last, "%02X\n", Register());
+            EXPECT_EQ(atSignal, last) << what << ": signalled before the last write";
+        }
     }
 }
 
 TEST_F(KadoCmdNotify, NothingIsSignalledWithoutTheWindow) {
     SetRegister(0x1F);
+    SignalWitness witness(m_event, m_state);
     ProcessResult r = Run("KadoCmd.exe", {"/set=11"});
     EXPECT_EQ(r.exitCode, 0u);
-    EXPECT_FALSE(Signalled());
+    EXPECT_FALSE(witness.Stop());
 }

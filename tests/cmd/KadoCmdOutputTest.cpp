@@ -144,7 +144,7 @@ TEST_F(KadoCmd, OverlongLineIsRefusedBeforeAnythingIsDone) {
     EXPECT_TRUE(Log().empty());
     EXPECT_EQ(Register(), 0x1F);
 
-    // The longest line that fits still runs: 254 + blank + "/get" + blank = 260 - 1.
+    // The longest line that fits still runs: 253 + blank + "/get" + blank = 259.
     ProcessResult fits = Cmd({std::string(253, 'y'), "/get"});
     EXPECT_EQ(fits.out, Crlf("Wireless feature is On.\nBluetooth feature is On.\n"));
 }

@@ -96,7 +96,9 @@ TEST_F(ControllerTest, LibraryThatNeverAnswersLeavesThePreset) {
     EXPECT_EQ(b.wlanPresent, 1);
     EXPECT_EQ(b.btPresent, 0);
     EXPECT_EQ(b.killSwitchOn, 0);
-    // A set after a failed read writes the preset back with one bit changed.
+    // Pinned as it is, not as it should be: a set after a failed read writes the preset
+    // back with one bit changed, a value the EC never held. Making a failed read stop the
+    // switch changes this line on purpose.
     c.SetWireless(TRUE);
     EXPECT_EQ(s_ec.calls.back(), Write(0x67));
 }
@@ -140,8 +142,11 @@ TEST_F(ControllerTest, SwitchingBothRadiosIsTwoCompleteCycles) {
     EXPECT_EQ(s_ec.calls, expected);
 }
 
-TEST_F(ControllerTest, NotifyWithoutDeviceHasNoEffect) {
+TEST_F(ControllerTest, NotifyWithoutDeviceMakesNoRequest) {
+    // A request on the null handle would fail and leave its error behind.
+    ::SetLastError(ERROR_SUCCESS);
     EXPECT_TRUE(c.NotifyDriver(RADIO_NOTIFY_TAG, 0, 0));
+    EXPECT_EQ(::GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
     EXPECT_TRUE(s_ec.calls.empty());
 }
 

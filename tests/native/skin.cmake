@@ -71,12 +71,15 @@ if(KADO_HAVE_LIBFUZZER)
     CMAKE_ARGS -DCMAKE_CXX_COMPILER=${KADO_CLANGXX} -DCMAKE_BUILD_TYPE=RelWithDebInfo
     BUILD_ALWAYS ON
     INSTALL_COMMAND "")
-  # A short run over the committed corpus; new inputs go to a scratch folder, never into it.
-  foreach(target tarwalk skinlist)
+  # A short run over each committed corpus, named after its target; new inputs go to a
+  # scratch folder, never into it.
+  foreach(corpus ${KADO_SKIN_TESTS}/corpus/tarwalk ${KADO_SKIN_TESTS}/corpus/skinlist
+                 ${KADO_ROOT}/tests/native/sim/corpus/simtext)
+    get_filename_component(target ${corpus} NAME)
     set(scratch ${CMAKE_BINARY_DIR}/skin-fuzz-runs/${target})
     add_test(NAME fuzz_${target}
       COMMAND ${CMAKE_COMMAND} -DFUZZER=${KADO_SKIN_FUZZ_BIN}/fuzz_${target} -DSCRATCH=${scratch}
-              -DCORPUS=${KADO_SKIN_TESTS}/corpus/${target} -DSECONDS=5
+              -DCORPUS=${corpus} -DSECONDS=5
               -P ${KADO_SKIN_TESTS}/fuzz/RunFuzzer.cmake)
   endforeach()
 else()

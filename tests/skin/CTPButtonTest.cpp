@@ -307,7 +307,7 @@ TEST_F(AnimationTest, ThreeFramesCycleInOrder) {
     std::vector<int> frames;
     std::vector<DWORD> changedAt;
     const DWORD start = ::GetTickCount();
-    while (::GetTickCount() - start < 1500 && frames.size() < 6) {
+    while (::GetTickCount() - start < 3000 && frames.size() < 6) {
         const Pixels drawn = DrawThroughParent(m_parent, button, 10, 8);
         int frame = -1;
         for (int k = 0; k < 3; ++k)
@@ -319,12 +319,26 @@ TEST_F(AnimationTest, ThreeFramesCycleInOrder) {
         }
         PumpFor(5);
     }
-    ASSERT_GE(frames.size(), 5u) << "frames seen in 1.5 s";
+    ASSERT_EQ(frames.size(), 6u) << "frames seen in 3 s";
     for (size_t i = 1; i < frames.size(); ++i) EXPECT_EQ(frames[i], (frames[i - 1] + 1) % 3) << "change " << i;
+
+    // How long each frame stayed, from its change to the next; the first frame seen may have
+    // begun before the test looked. Each is its own delay, within wide margins for a loaded
+    // machine (half, to twice and a bit), and the longer delays show for longer.
+    const DWORD delays[3] = {100, 200, 300};
+    DWORD shownFor[3] = {};
     std::printf("[ timing   ] frame shown for:");
-    for (size_t i = 1; i + 1 < changedAt.size(); ++i)
-        std::printf(" frame %d %lu ms;", frames[i], static_cast<unsigned long>(changedAt[i + 1] - changedAt[i]));
+    for (size_t i = 1; i + 1 < changedAt.size(); ++i) {
+        shownFor[frames[i]] = changedAt[i + 1] - changedAt[i];
+        std::printf(" frame %d %lu ms;", frames[i], static_cast<unsigned long>(shownFor[frames[i]]));
+    }
     std::printf(" (delays 100, 200, 300)\n");
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_GE(shownFor[k], delays[k] / 2) << "frame " << k;
+        EXPECT_LE(shownFor[k], delays[k] * 2 + 100) << "frame " << k;
+    }
+    EXPECT_LT(shownFor[0], shownFor[1]);
+    EXPECT_LT(shownFor[1], shownFor[2]);
 }
 
 TEST_F(AnimationTest, ASingleFrameImageStartsNoThread) {

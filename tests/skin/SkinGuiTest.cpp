@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <thread>
 
@@ -19,6 +20,7 @@
 #include "tests/skin/SkinTestSupport.h"
 #include "tests/support/Input.h"
 #include "tests/support/Screenshot.h"
+#include "tests/support/WaitUntil.h"
 #include "tray/res/resource.h"
 
 namespace {
@@ -33,6 +35,52 @@ void LeftButton(bool down) {
     in.mi.dwFlags = down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP;
     ::SendInput(1, &in, sizeof in);
 }
+
+// Counts the mouse messages the dialog's thread takes from its queue, through a message
+// hook on that thread, so that the person can wait until what was sent has arrived instead
+// of sleeping for a guessed time.
+class MouseWitness {
+public:
+    explicit MouseWitness(DWORD threadId)
+        : m_hHook(::SetWindowsHookExA(WH_GETMESSAGE, Hook, nullptr, threadId)) {
+        for (auto& n : s_taken) n = 0;
+    }
+    ~MouseWitness() {
+        if (m_hHook) ::UnhookWindowsHookEx(m_hHook);
+    }
+    MouseWitness(const MouseWitness&) = delete;
+    MouseWitness& operator=(const MouseWitness&) = delete;
+    bool Installed() const { return m_hHook != nullptr; }
+
+    // Runs send, waits until the thread has taken one more of the messages given, then
+    // until it has handled it and the dialog hWnd with its buttons has been repainted.
+    bool Deliver(HWND hWnd, std::initializer_list<UINT> messages, const std::function<void()>& send) {
+        const auto taken = [&] {
+            int n = 0;
+            for (UINT m : messages) n += s_taken[m - WM_MOUSEFIRST];
+            return n;
+        };
+        const int before = taken();
+        send();
+        const bool arrived = WaitUntil([&] { return taken() > before; }, 3000);
+        // Answered once the thread is back in its loop, that is, after the message's handler.
+        DWORD_PTR ignored;
+        ::SendMessageTimeoutA(hWnd, WM_NULL, 0, 0, SMTO_NORMAL, 3000, &ignored);
+        ::RedrawWindow(hWnd, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        return arrived;
+    }
+
+private:
+    static LRESULT CALLBACK Hook(int code, WPARAM wParam, LPARAM lParam) {
+        const MSG* msg = reinterpret_cast<const MSG*>(lParam);
+        if (code == HC_ACTION && wParam == PM_REMOVE && msg->message >= WM_MOUSEFIRST && msg->message <= WM_MOUSELAST)
+            ++s_taken[msg->message - WM_MOUSEFIRST];
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+    static std::atomic<int> s_taken[WM_MOUSELAST - WM_MOUSEFIRST + 1];
+    HHOOK m_hHook;
+};
+std::atomic<int> MouseWitness::s_taken[WM_MOUSELAST - WM_MOUSEFIRST + 1];
 
 // A plain window under the dialog that counts the presses reaching it.
 class CCatcher : public CWnd {
@@ -81,7 +129,7 @@ protected:
 
     // Opens the selection dialog with its three buttons (1002 carrying the highlight mark),
     // runs user on a second thread once it is on screen, then closes it.
-    INT_PTR RunAsUser(CSkinTestDlg& dlg, const std::function<void(HWND)>& user) {
+    INT_PTR RunAsUser(CSkinTestDlg& dlg, const std::function<void(HWND, MouseWitness&)>& user) {
         std::atomic<HWND> shown{nullptr};
         dlg.m_beforeBase = [&](CSkinTestDlg& d) {
             d.SkinSelectionButtons(m_archive);
@@ -92,10 +140,11 @@ protected:
             shown = d.m_hWnd;
         };
         std::thread person([&] {
-            for (int i = 0; i < 500 && !(shown && ::IsWindowVisible(shown)); ++i) ::Sleep(10);
+            WaitUntil([&] { return shown && ::IsWindowVisible(shown); }, 5000, 10);
             if (!shown) return;
-            ::Sleep(300);  // first paint
-            user(shown);
+            MouseWitness witness(::GetWindowThreadProcessId(shown, nullptr));
+            EXPECT_TRUE(witness.Installed());
+            user(shown, witness);
             ::PostMessageA(shown, WM_COMMAND, IDCANCEL, 0);
         });
         const INT_PTR result = dlg.DoModal();
@@ -114,12 +163,14 @@ protected:
     int CellOnScreen(POINT origin, int i, int want) {
         const RECT r = ButtonOnScreen(origin, i);
         int cell = -1;
-        for (int tries = 0; tries < 50; ++tries) {
-            cell = MatchCell(CaptureScreen(&r), m_strips[i], kCellW);
-            if (cell == want) break;
-            ::Sleep(20);
-        }
+        WaitUntil([&] { return (cell = MatchCell(CaptureScreen(&r), m_strips[i], kCellW)) == want; }, 1000);
         return cell;
+    }
+
+    // Whether button i shows cell for the whole of ms.
+    bool WatchCell(POINT origin, int i, int cell, DWORD ms) {
+        const RECT r = ButtonOnScreen(origin, i);
+        return !WaitUntil([&] { return MatchCell(CaptureScreen(&r), m_strips[i], kCellW) != cell; }, ms);
     }
 
     static POINT Origin(HWND hWnd) {
@@ -133,28 +184,9 @@ protected:
         std::printf("[ picture  ] %s\n", SaveScreenshot(CaptureScreen(&wider), name).c_str());
     }
 
-    GdiplusSession m_gdiplus;
-    SkinArchive m_archive;
-    Pixels m_strips[3];
-    Pixels m_background;
-};
-
-TEST_F(SkinGuiTest, ShowsTheBackgroundInItsShapeAndEachButtonsLookAsTheMouseDoesThings) {
-    const RECT area = DialogScreenRect();
-    const Pixels desktop = CaptureScreen(&area);
-    CSkinTestDlg dlg(IDD_KADO_DIALOG, m_archive.FindStream("image/W3x_map.png"));
-    RunAsUser(dlg, [&](HWND hWnd) {
-        const POINT o = Origin(hWnd);
-        EXPECT_EQ(o.x, area.left);
-        EXPECT_EQ(o.y, area.top);
-
-        // At rest: normal cells, the highlight mark's hover cell on 1002.
-        EXPECT_EQ(CellOnScreen(o, 0, 0), 0);
-        EXPECT_EQ(CellOnScreen(o, 1, 1), 1) << "highlight mark";
-        EXPECT_EQ(CellOnScreen(o, 2, 0), 0);
-        Save("skin_dialog_normal", area);
-
-        // The background 1:1 over black inside the shape; the desktop where alpha is 0.
+    // Pixels of the dialog at area, away from its buttons, that do not show the background
+    // over black inside its shape and the desktop outside it; report names the first five.
+    int WrongPixels(const Pixels& desktop, const RECT& area, bool report) const {
         const Pixels screen = CaptureScreen(&area);
         int wrong = 0;
         for (int y = 0; y < 201; ++y) {
@@ -175,12 +207,38 @@ TEST_F(SkinGuiTest, ShowsTheBackgroundInItsShapeAndEachButtonsLookAsTheMouseDoes
                 one.width = other.width = one.height = other.height = 1;
                 one.argb = {screen.At(x, y)};
                 other.argb = {want};
-                if (!SamePixels(one, other, 2) && ++wrong <= 5)
+                if (!SamePixels(one, other, 2) && ++wrong <= 5 && report)
                     ADD_FAILURE() << "pixel " << x << "," << y << " shows " << std::hex << screen.At(x, y)
                                   << ", want " << want;
             }
         }
-        EXPECT_EQ(wrong, 0);
+        return wrong;
+    }
+
+    GdiplusSession m_gdiplus;
+    SkinArchive m_archive;
+    Pixels m_strips[3];
+    Pixels m_background;
+};
+
+TEST_F(SkinGuiTest, ShowsTheBackgroundInItsShapeAndEachButtonsLookAsTheMouseDoesThings) {
+    const RECT area = DialogScreenRect();
+    const Pixels desktop = CaptureScreen(&area);
+    CSkinTestDlg dlg(IDD_KADO_DIALOG, m_archive.FindStream("image/W3x_map.png"));
+    RunAsUser(dlg, [&](HWND hWnd, MouseWitness& witness) {
+        const POINT o = Origin(hWnd);
+        EXPECT_EQ(o.x, area.left);
+        EXPECT_EQ(o.y, area.top);
+
+        // At rest: normal cells, the highlight mark's hover cell on 1002.
+        EXPECT_EQ(CellOnScreen(o, 0, 0), 0);
+        EXPECT_EQ(CellOnScreen(o, 1, 1), 1) << "highlight mark";
+        EXPECT_EQ(CellOnScreen(o, 2, 0), 0);
+        Save("skin_dialog_normal", area);
+
+        // The background 1:1 over black inside the shape; the desktop where alpha is 0.
+        WaitUntil([&] { return WrongPixels(desktop, area, false) == 0; }, 2000);
+        EXPECT_EQ(WrongPixels(desktop, area, true), 0);
 
         // Hover on 1001.
         const POINT c0 = Centre(ButtonOnScreen(o, 0));
@@ -193,11 +251,11 @@ TEST_F(SkinGuiTest, ShowsTheBackgroundInItsShapeAndEachButtonsLookAsTheMouseDoes
         LeftButton(true);
         EXPECT_EQ(CellOnScreen(o, 0, 2), 2) << "pressed";
         Save("skin_dialog_pressed", area);
-        MoveMouseTo(c0.x + 15, c0.y + 10);
-        ::Sleep(300);
-        EXPECT_EQ(CellOnScreen(o, 0, 2), 2) << "moves with the button held change nothing";
-        LeftButton(false);
-        ::Sleep(300);
+        EXPECT_TRUE(witness.Deliver(hWnd, {WM_MOUSEMOVE}, [&] { MoveMouseTo(c0.x + 15, c0.y + 10); }));
+        // Nothing to wait for here: what a move may start (the system's hover and leave
+        // messages) comes later, so the look is watched for longer than the hover time.
+        EXPECT_TRUE(WatchCell(o, 0, 2, 300)) << "moves with the button held change nothing";
+        EXPECT_TRUE(witness.Deliver(hWnd, {WM_LBUTTONUP}, [] { LeftButton(false); }));
         const RECT r0 = ButtonOnScreen(o, 0);
         std::printf("[ observed ] after the release, before any move: cell %d\n",
                     MatchCell(CaptureScreen(&r0), m_strips[0], kCellW));
@@ -215,22 +273,19 @@ TEST_F(SkinGuiTest, ShowsTheBackgroundInItsShapeAndEachButtonsLookAsTheMouseDoes
 TEST_F(SkinGuiTest, ADoubleClickPressesOnceAndClicksOnce) {
     CSkinTestDlg dlg(IDD_KADO_DIALOG, m_archive.FindStream("image/W3x_map.png"));
     int secondPressLook = -1;
-    RunAsUser(dlg, [&](HWND hWnd) {
+    RunAsUser(dlg, [&](HWND hWnd, MouseWitness& witness) {
         const POINT o = Origin(hWnd);
         const RECT r = ButtonOnScreen(o, 2);
         const POINT c = Centre(r);
-        MoveMouseTo(c.x, c.y);
-        ::Sleep(100);
+        EXPECT_TRUE(witness.Deliver(hWnd, {WM_MOUSEMOVE}, [&] { MoveMouseTo(c.x, c.y); }));
         // Well inside the double-click time: the second press arrives as a double click.
-        LeftButton(true);
-        ::Sleep(60);
-        LeftButton(false);
-        ::Sleep(60);
-        LeftButton(true);
-        ::Sleep(60);
+        const auto press = [] { LeftButton(true); };
+        const auto release = [] { LeftButton(false); };
+        EXPECT_TRUE(witness.Deliver(hWnd, {WM_LBUTTONDOWN}, press));
+        EXPECT_TRUE(witness.Deliver(hWnd, {WM_LBUTTONUP}, release));
+        EXPECT_TRUE(witness.Deliver(hWnd, {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK}, press));
         secondPressLook = MatchCell(CaptureScreen(&r), m_strips[2], kCellW);
-        LeftButton(false);
-        ::Sleep(200);
+        EXPECT_TRUE(witness.Deliver(hWnd, {WM_LBUTTONUP}, release));
     });
     EXPECT_EQ(dlg.m_clicks, std::vector<UINT>{1003});
     EXPECT_NE(secondPressLook, 2) << "the second press of a double click shows no press";
@@ -253,24 +308,24 @@ TEST_F(SkinGuiTest, DragsByItsBackgroundAndLetsClicksOutsideItsShapeThrough) {
     CSkinTestDlg dlg(IDD_KADO_DIALOG, m_archive.FindStream("image/W3x_map.png"));
     POINT before = {}, after = {}, afterOutside = {};
     int catcherBefore = 0;
-    RunAsUser(dlg, [&](HWND hWnd) {
+    RunAsUser(dlg, [&](HWND hWnd, MouseWitness& witness) {
         before = Origin(hWnd);
-        MoveMouseTo(before.x + grip.x, before.y + grip.y);
-        ::Sleep(100);
-        LeftButton(true);
-        ::Sleep(100);
+        EXPECT_TRUE(witness.Deliver(hWnd, {WM_MOUSEMOVE}, [&] { MoveMouseTo(before.x + grip.x, before.y + grip.y); }));
+        EXPECT_TRUE(witness.Deliver(hWnd, {WM_LBUTTONDOWN}, [] { LeftButton(true); }));
         for (int step = 1; step <= 6; ++step) {
             MoveMouseTo(before.x + grip.x + 10 * step, before.y + grip.y + 7 * step);
-            ::Sleep(40);
+            EXPECT_TRUE(WaitUntil([&] {
+                const POINT now = Origin(hWnd);
+                return now.x == before.x + 10 * step && now.y == before.y + 7 * step;
+            })) << "the dialog did not follow step " << step;
         }
-        LeftButton(false);
-        ::Sleep(300);
+        EXPECT_TRUE(witness.Deliver(hWnd, {WM_LBUTTONUP}, [] { LeftButton(false); }));
         after = Origin(hWnd);
         Save("skin_dialog_dragged", RECT{after.x, after.y, after.x + 257, after.y + 201});
 
         catcherBefore = catcher.m_nPresses;
         ClickAt(after.x + 2, after.y + 2);
-        ::Sleep(300);
+        EXPECT_TRUE(WaitUntil([&] { return catcher.m_nPresses > catcherBefore; })) << "no press beneath";
         afterOutside = Origin(hWnd);
     });
     EXPECT_EQ(after.x - before.x, 60);

@@ -32,8 +32,20 @@ std::string QuoteArguments(const std::vector<std::string>& args) {
     return line;
 }
 
+namespace {
+
+// Windows treats variable names without regard to case ("Path" is "PATH") and keeps the
+// block sorted that way.
+struct NameLess {
+    bool operator()(const std::string& a, const std::string& b) const {
+        return _stricmp(a.c_str(), b.c_str()) < 0;
+    }
+};
+
+}  // namespace
+
 std::string BuildEnvironment(const std::vector<std::pair<std::string, std::string>>& env) {
-    std::map<std::string, std::string> vars;
+    std::map<std::string, std::string, NameLess> vars;
     char* block = ::GetEnvironmentStringsA();
     for (const char* p = block; *p; p += strlen(p) + 1) {
         std::string entry(p);
@@ -42,8 +54,8 @@ std::string BuildEnvironment(const std::vector<std::pair<std::string, std::strin
     }
     ::FreeEnvironmentStringsA(block);
     for (const auto& kv : env) {
-        if (kv.second.empty()) vars.erase(kv.first);
-        else vars[kv.first] = kv.second;
+        vars.erase(kv.first);
+        if (!kv.second.empty()) vars.emplace(kv.first, kv.second);
     }
     std::string out;
     for (const auto& kv : vars) out += kv.first + "=" + kv.second + '\0';

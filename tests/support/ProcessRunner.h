@@ -70,7 +70,8 @@ private:
 std::string ReadFileText(const std::string& path);
 bool WriteFileText(const std::string& path, const std::string& text);
 // The current environment with env applied (a value of "" removes the variable), as a
-// sorted environment block for CreateProcess.
+// sorted environment block for CreateProcess. Names match without regard to case, as
+// Windows matches them: an override of "PATH" replaces "Path".
 std::string BuildEnvironment(const std::vector<std::pair<std::string, std::string>>& env);
 // Joins arguments into one command line the runtime library splits back into them.
 std::string QuoteArguments(const std::vector<std::string>& args);

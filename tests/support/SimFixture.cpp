@@ -1,7 +1,8 @@
 #include "tests/support/SimFixture.h"
 
 #include <cstdio>
-#include <cstdlib>
+
+#include "sim/SimText.h"
 
 // Replaced in one step, as the simulator does: a program reading meanwhile never sees
 // half a file.
@@ -13,10 +14,12 @@ void SimFixture::SetRegister(uint8_t value) {
     ASSERT_TRUE(::MoveFileExA(temp.c_str(), m_state.c_str(), MOVEFILE_REPLACE_EXISTING));
 }
 
-uint8_t SimFixture::Register() const {
+int SimFixture::Register() const {
     std::string text = ReadFileText(m_state);
-    if (text.empty()) return 0x1F;
-    return static_cast<uint8_t>(strtoul(text.substr(0, 2).c_str(), nullptr, 16));
+    uint8_t value = 0;
+    if (ParseSimState(text.data(), text.size(), &value)) return value;
+    ADD_FAILURE() << "the state file " << m_state << " holds no register: \"" << text << "\"";
+    return -1;
 }
 
 std::vector<std::string> SimFixture::Log() const { return SplitLines(ReadFileText(m_log)); }
@@ -25,7 +28,9 @@ ProcessOptions SimFixture::Options(std::vector<std::pair<std::string, std::strin
     ProcessOptions o;
     o.env = {{"HWQX_SIM_STATE", m_state},
              {"HWQX_SIM_LOG", m_log},
-             {"HWQX_SIM_MODE", ""}};
+             {"HWQX_SIM_MODE", ""},
+             {"HWQX_SIM_FAIL", ""},
+             {"HWQX_SIM_DELAY_MS", ""}};
     o.captureTraces = true;
     o.env.insert(o.env.end(), env.begin(), env.end());
     return o;

@@ -12,7 +12,9 @@
 class SimFixture : public ::testing::Test {
 protected:
     void SetRegister(uint8_t value);
-    uint8_t Register() const;           // fails the test when the state file is unreadable
+    // The register in the state file; -1, failing the test, when the file is missing,
+    // empty or malformed (every test sets it first: a program that removed it is at fault).
+    int Register() const;
     std::vector<std::string> Log() const;  // the simulator's call log, one entry per call
     // Runs a program from the bin folder against this simulator, with its traces captured.
     ProcessResult Run(const std::string& program, const std::vector<std::string>& args,

@@ -3,10 +3,14 @@
 #include <cstdlib>
 
 #include "tests/support/Input.h"
+#include "tests/support/WaitUntil.h"
 
 namespace {
 
 const int kIcon = 16;
+// The most the shown icon may differ from a state icon, summed over its pixels' colour
+// channels, to be read as that state: an average of 8 per channel.
+const long kMaxDifference = 8L * 3 * kIcon * kIcon;
 
 int Distance(uint32_t a, uint32_t b) {
     int d = 0;
@@ -58,11 +62,11 @@ UINT ShownTrayState(RECT* where, Pixels* shown) {
     for (int j = 0; j < kIcon; ++j)
         for (int i = 0; i < kIcon; ++i) pixels.argb.push_back(bar.At(icon.left + i, icon.top + j));
     uint32_t background = bar.At(bar.width - 1, bar.height - 1);
-    UINT nearest = 0;
-    long best = 0;
+    UINT nearest = TRAY_ICON_UNKNOWN;
+    long best = kMaxDifference + 1;
     for (UINT state = 143; state <= 148; ++state) {
         long d = Difference(pixels, RenderIcon(::GetModuleHandleA(nullptr), state, kIcon, background));
-        if (nearest == 0 || d < best) nearest = state, best = d;
+        if (d < best) nearest = state, best = d;
     }
     if (where) *where = RECT{barRect.left + icon.left, barRect.top + icon.top,
                              barRect.left + icon.right, barRect.top + icon.bottom};
@@ -71,10 +75,7 @@ UINT ShownTrayState(RECT* where, Pixels* shown) {
 }
 
 UINT WaitForTrayState(UINT expected, DWORD timeoutMs) {
-    DWORD end = ::GetTickCount() + timeoutMs;
-    for (;;) {
-        UINT state = ShownTrayState();
-        if (state == expected || static_cast<LONG>(::GetTickCount() - end) > 0) return state;
-        ::Sleep(50);
-    }
+    UINT state = 0;
+    WaitUntil([&] { return (state = ShownTrayState()) == expected; }, timeoutMs, 50);
+    return state;
 }

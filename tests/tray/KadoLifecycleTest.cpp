@@ -4,6 +4,7 @@
 
 #include "core/EcLibrary.h"
 #include "tests/support/Input.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/tray/KadoFixture.h"
 
 namespace {
@@ -60,8 +61,8 @@ TEST_F(KadoLifecycle, OneInstanceAndOnlyTheExactCloseWordEndsIt) {
 }
 
 TEST_F(KadoLifecycle, CloseWithNothingRunningEndsAtOnceAndStartsNothing) {
+    // RunAgain saw it end, so whatever it would have started is up by now.
     RunAgain({"Close"});
-    ::Sleep(300);
     EXPECT_EQ(FindFrame(), nullptr);
     // Not the close command: a tray program starts.
     StartKado({"close"});
@@ -114,12 +115,10 @@ TEST_F(KadoLifecycle, ExitChosenInTheTrayMenu) {
     ASSERT_EQ(ShownTrayState(&icon), 143u);
     ClickAt((icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2, true);
     HWND menu = nullptr;
-    for (int i = 0; i < 100 && !menu; ++i) {
-        HWND m = ::FindWindowA("#32768", nullptr);
-        if (m && ::IsWindowVisible(m)) menu = m;
-        else ::Sleep(20);
-    }
-    ASSERT_NE(menu, nullptr) << "no menu after a right click on the icon";
+    ASSERT_TRUE(WaitUntil([&] {
+        menu = ::FindWindowA("#32768", nullptr);
+        return menu && ::IsWindowVisible(menu);
+    })) << "no menu after a right click on the icon";
     SaveScreenshot(CaptureScreen(), "kado_menu");
     PumpFor(200);
     // "E&xit" is the last item: the menu's bottom row. (Menu handles do not cross
@@ -137,9 +136,11 @@ TEST_F(KadoLifecycle, CloseRequestsAreIgnored) {
     ASSERT_EQ(WaitForTrayState(143), 143u);
     ::SendMessageA(m_frame, WM_CLOSE, 0, 0);
     ::SendMessageA(m_frame, WM_SYSCOMMAND, SC_CLOSE, 0);  // Alt+F4, the system menu
-    PumpFor(300);
+    // Ignored leaves nothing to wait for: once the handlers are done the program is given a
+    // moment to end, as a close that was not ignored would make it.
+    SyncWithFrame();
+    EXPECT_FALSE(m_kado->WaitForExit(300)) << "a close request ended it";
     EXPECT_TRUE(::IsWindow(m_frame));
-    EXPECT_FALSE(m_kado->Exited());
     EXPECT_EQ(ShownTrayState(), 143u);
     ExitKado();
 }
@@ -151,16 +152,15 @@ TEST_F(KadoLifecycle, MissingRadioLibraryShowsTheBoxBeforeAnyIcon) {
                                              Options());
     ASSERT_TRUE(m_kado->Started());
     HWND box = nullptr;
-    for (int i = 0; i < 250 && !box; ++i) {
+    ASSERT_TRUE(WaitUntil([&] {
         HWND w = nullptr;
         while ((w = ::FindWindowExA(nullptr, w, "#32770", nullptr))) {
             DWORD pid = 0;
             ::GetWindowThreadProcessId(w, &pid);
             if (pid == m_kado->ProcessId() && ::IsWindowVisible(w)) box = w;
         }
-        if (!box) ::Sleep(20);
-    }
-    ASSERT_NE(box, nullptr) << "no message box";
+        return box != nullptr;
+    })) << "no message box";
     char caption[64] = {}, text[64] = {};
     ::GetWindowTextA(box, caption, sizeof caption);
     ::GetDlgItemTextA(box, 0xFFFF, text, sizeof text);

@@ -6,6 +6,7 @@
 #include "tests/support/Input.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TrayArea.h"
+#include "tests/support/WaitUntil.h"
 #include "tray/CTrayIcon.h"
 #include "tray/KadoMessages.h"
 
@@ -37,16 +38,44 @@ TEST(TrayIconShell, EachStateShowsItsOwnPictureAndRemovalClearsIt) {
     tray.SetCallbackTarget(&host, WM_TRAY_NOTIFY);
     for (UINT state = 143; state <= 148; ++state) {
         ASSERT_TRUE(tray.ShowState(state));
-        PumpFor(400);
+        // The picture on screen matches its own state icon and no other.
+        EXPECT_EQ(WaitForTrayState(state), state);
         Pixels shown;
-        // The picture on screen is nearer to its own state icon than to any other.
-        EXPECT_EQ(ShownTrayState(nullptr, &shown), state);
+        ShownTrayState(nullptr, &shown);
         SaveScreenshot(shown, "tray_icon_" + std::to_string(state));
         if (state == 143) SaveScreenshot(CaptureScreen(), "tray_desktop_143");
     }
     ASSERT_TRUE(tray.ShowState(0));
-    PumpFor(400);
-    EXPECT_EQ(ShownTrayState(), 0u) << "the icon is still shown";
+    EXPECT_EQ(WaitForTrayState(0), 0u) << "the icon is still shown";
+}
+
+// The reader of the notification area must not take just any icon for a state.
+TEST(TrayIconShell, AnIconThatIsNoStateIsReadAsNone) {
+    HWND owner = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(owner, nullptr);
+    NOTIFYICONDATAA nid = {};
+    nid.cbSize = sizeof nid;
+    nid.hWnd = owner;
+    nid.uID = 7;
+    nid.uFlags = NIF_ICON;
+    const HMODULE self = ::GetModuleHandleA(nullptr);
+    nid.hIcon = ::LoadIconA(self, MAKEINTRESOURCEA(143));
+    ASSERT_TRUE(::Shell_NotifyIconA(NIM_ADD, &nid));
+    // A system icon, and the program's own main icon, which is no state either; each after
+    // a state icon, so that the shell is seen to have changed the picture.
+    const HICON foreign[] = {::LoadIconA(nullptr, IDI_WARNING), ::LoadIconA(self, MAKEINTRESOURCEA(128))};
+    for (HICON icon : foreign) {
+        nid.hIcon = ::LoadIconA(self, MAKEINTRESOURCEA(145));
+        ASSERT_TRUE(::Shell_NotifyIconA(NIM_MODIFY, &nid));
+        ASSERT_EQ(WaitForTrayState(145), 145u);
+        ASSERT_NE(icon, nullptr);
+        nid.hIcon = icon;
+        ASSERT_TRUE(::Shell_NotifyIconA(NIM_MODIFY, &nid));
+        EXPECT_EQ(WaitForTrayState(TRAY_ICON_UNKNOWN), static_cast<UINT>(TRAY_ICON_UNKNOWN));
+    }
+    ::Shell_NotifyIconA(NIM_DELETE, &nid);
+    ::DestroyWindow(owner);
+    EXPECT_EQ(WaitForTrayState(0), 0u);
 }
 
 TEST(TrayIconShell, RightClickOnTheIconOpensTheMenu) {
@@ -54,7 +83,7 @@ TEST(TrayIconShell, RightClickOnTheIconOpensTheMenu) {
     TrayHost host(tray);
     tray.SetCallbackTarget(&host, WM_TRAY_NOTIFY);
     ASSERT_TRUE(tray.ShowState(147));
-    PumpFor(400);
+    ASSERT_EQ(WaitForTrayState(147), 147u);
     RECT icon;
     ASSERT_EQ(ShownTrayState(&icon), 147u);
 
@@ -62,20 +91,19 @@ TEST(TrayIconShell, RightClickOnTheIconOpensTheMenu) {
     static bool s_shown;
     s_items = -1;
     s_shown = false;
-    // The menu runs its own loop inside the callback; a timer looks at it and closes it.
-    UINT_PTR timer = ::SetTimer(nullptr, 0, 500, [](HWND, UINT, UINT_PTR id, DWORD) {
-        ::KillTimer(nullptr, id);
+    // The menu runs its own loop inside the callback; a timer there looks for it and,
+    // once it is up, counts its items and closes it.
+    UINT_PTR timer = ::SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR id, DWORD) {
         HWND menu = ::FindWindowA("#32768", nullptr);
-        if (menu && ::IsWindowVisible(menu)) {
-            s_shown = true;
-            s_items = ::GetMenuItemCount(reinterpret_cast<HMENU>(::SendMessageA(menu, MN_GETHMENU, 0, 0)));
-            SaveScreenshot(CaptureScreen(), "tray_menu_open");
-        }
+        if (!menu || !::IsWindowVisible(menu)) return;
+        ::KillTimer(nullptr, id);
+        s_shown = true;
+        s_items = ::GetMenuItemCount(reinterpret_cast<HMENU>(::SendMessageA(menu, MN_GETHMENU, 0, 0)));
+        SaveScreenshot(CaptureScreen(), "tray_menu_open");
         ::EndMenu();
     });
     ClickAt((icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2, true);
-    PumpFor(1500);
+    EXPECT_TRUE(WaitUntil([] { return s_shown; })) << "no menu after a right click on the icon";
     ::KillTimer(nullptr, timer);
-    EXPECT_TRUE(s_shown) << "no menu after a right click on the icon";
     EXPECT_EQ(s_items, 4);
 }
