@@ -30,7 +30,9 @@ if [ -n "$cert" ]; then
   sign "$stage/KadoCmd.exe"
 fi
 
+# wixl notes every non-advertised shortcut as "unimplemented", though it writes them
+# whole (the tests resolve them after an install): that note alone is dropped.
 (cd "$stage" && wixl -a "$arch" -D Arch="$arch" -D ProductVersion="$version" \
-  -o package.msi "$here/Kado.wxs")
+  -o package.msi "$here/Kado.wxs") 2> >(grep -v 'builder.vala:[0-9]*: unimplemented$' >&2)
 [ -z "$cert" ] || sign "$stage/package.msi"
 mv "$stage/package.msi" "$out"
