@@ -16,7 +16,9 @@ fi
 "$root/tools/setup.sh"
 for target in i686 x86_64; do
   tree="$root/build/$target"
-  cmake -S "$root" -B "$tree" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-$target.cmake" \
+  toolchain=()
+  [ -f "$tree/CMakeCache.txt" ] || toolchain=(-DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-$target.cmake")
+  cmake -S "$root" -B "$tree" "${toolchain[@]}" \
     -DKADO_SIGN_CERT="$cert" -DKADO_SIGN_KEY="$key" >/dev/null
   "$root/tools/build.sh" "$target" msi
   version="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$tree/CMakeCache.txt")"
