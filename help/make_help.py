@@ -30,13 +30,17 @@ IMG_SRC = re.compile(r'<img\s[^>]*\bsrc="([^"]+)"', re.IGNORECASE)
 
 
 def icon_png(ico: Path) -> bytes:
-    """The icon's largest image, as PNG with its transparency."""
+    """The icon's largest image, as PNG with its transparency, shown at least 32 pixels
+    wide: the tray icons are 16 by 16, doubled pixel for pixel so they stay sharp."""
     with Image.open(ico) as im:
         sizes = sorted(im.info.get("sizes", {im.size}))
         im.size = sizes[-1]
-        out = io.BytesIO()
-        im.convert("RGBA").save(out, "PNG", optimize=True)
-        return out.getvalue()
+        picture = im.convert("RGBA")
+    scale = max(1, 32 // picture.width)
+    picture = picture.resize((picture.width * scale, picture.height * scale), Image.NEAREST)
+    out = io.BytesIO()
+    picture.save(out, "PNG", optimize=True)
+    return out.getvalue()
 
 
 def image_bytes(name: str, icon_dir: Path, image_dir: Path) -> bytes:
