@@ -99,23 +99,6 @@ std::string ShortcutTarget(const std::string& lnk) {
     return target;
 }
 
-struct AboutSearch {
-    DWORD pid;
-    HWND box;
-};
-
-BOOL CALLBACK FindAbout(HWND hWnd, LPARAM param) {
-    auto* s = reinterpret_cast<AboutSearch*>(param);
-    DWORD pid = 0;
-    ::GetWindowThreadProcessId(hWnd, &pid);
-    char caption[64] = {};
-    ::GetWindowTextA(hWnd, caption, sizeof caption);
-    if (pid != s->pid || !::IsWindowVisible(hWnd) || strcmp(caption, "About Tovani") != 0)
-        return TRUE;
-    s->box = hWnd;
-    return FALSE;
-}
-
 class InstalledPackage : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -201,19 +184,20 @@ protected:
     }
 
     void ExpectAboutBoxShows(HWND frame, const std::string& line) {
-        AboutSearch s{m_kado->ProcessId(), nullptr};
+        // The installed Kado is the only program of this prefix with windows.
+        HWND box = nullptr;
         // Asked again now and then: a command posted before the message loop runs is lost.
-        for (int i = 0; i < 300 && !s.box; ++i) {
+        for (int i = 0; i < 300 && !box; ++i) {
             if (i % 50 == 0) ::PostMessageA(frame, WM_COMMAND, 57664, 0);  // "&About Tovani"
             ::Sleep(20);
-            ::EnumWindows(FindAbout, reinterpret_cast<LPARAM>(&s));
+            box = ::FindWindowA(nullptr, "About Tovani");
         }
-        ASSERT_NE(s.box, nullptr) << "the about box did not open";
+        ASSERT_NE(box, nullptr) << "the about box did not open";
         char text[128] = {};
-        ::GetDlgItemTextA(s.box, 1007, text, sizeof text);
+        ::GetDlgItemTextA(box, 1007, text, sizeof text);
         EXPECT_EQ(std::string(text), line);
         SaveScreenshot(CaptureScreen(), "installed_about");
-        ::PostMessageA(s.box, WM_COMMAND, IDCANCEL, 0);
+        ::PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
     }
 
     TempDir m_dir;
@@ -236,14 +220,17 @@ TEST_F(InstalledPackage, InstallsWithTheSimulatorRunsUpgradesAndUninstallsWhileK
               (std::vector<std::string>{"Wireless feature is On.", "Bluetooth feature is On."}));
 
     HWND frame = StartInstalledKado();
-    if (frame) CheckInstalledKado(frame, KADO_VERSION);
-    m_kado->Kill();
+    ASSERT_NE(frame, nullptr);
+    CheckInstalledKado(frame, KADO_VERSION);
 
+    // The upgrade replaces the program file of the running Kado: it is ended first.
     ASSERT_NO_FATAL_FAILURE(Msiexec({"/i", newer, "SIMULATOR=1"}));
+    EXPECT_TRUE(m_kado->WaitForExit(2000)) << "Kado still runs after the upgrade";
     ExpectInstalled(KADO_NEWER_VERSION, true);
 
     frame = StartInstalledKado();
     ASSERT_NE(frame, nullptr);
+    CheckInstalledKado(frame, KADO_NEWER_VERSION);
     ASSERT_NO_FATAL_FAILURE(Msiexec({"/x", newer}));
     EXPECT_TRUE(m_kado->WaitForExit(2000)) << "Kado still runs after the uninstall";
     ExpectNothingLeft();
