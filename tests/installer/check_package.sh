@@ -83,14 +83,14 @@ check "close action conditioned on removal or upgrade" \
 check "close action after FindRelatedProducts" "[ \$(seq_of FindRelatedProducts) -lt \$(seq_of CloseKado) ]"
 check "close action before InstallValidate" "[ \$(seq_of CloseKado) -lt \$(seq_of InstallValidate) ]"
 check "older versions removed" "rows Upgrade | grep -E '\|WIX_UPGRADE_DETECTED$' >/dev/null"
-# The custom action runs in the installer's process of the package's platform.
-action_format() {
-  local dll; dll="$(mktemp)"
-  msiinfo extract "$msi" Binary.KadoSetupDll >"$dll"
-  objdump -f "$dll" | sed -n 's/.*file format //p'
-  rm -f "$dll"
-}
+# The custom action runs in the installer's process of the package's platform, which
+# finds its entry point by the plain name the CustomAction table gives.
+action_dll="$(mktemp)"
+trap 'rm -f "$action_dll"' EXIT
+msiinfo extract "$msi" Binary.KadoSetupDll >"$action_dll"
 if [ "$arch" = x64 ]; then format=pei-x86-64; else format=pei-i386; fi
-check "close action DLL is $format" "[ \"\$(action_format)\" = $format ]"
+check "close action DLL is $format" "objdump -f '$action_dll' | grep -F 'file format $format' >/dev/null"
+check "close action DLL exports CloseKado undecorated" \
+  "objdump -p '$action_dll' | grep -E '^\s+\[ *[0-9]+\] CloseKado$' >/dev/null"
 echo "$pass passed, $fail failed"
 [ "$fail" -eq 0 ]
