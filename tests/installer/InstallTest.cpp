@@ -197,7 +197,9 @@ protected:
         ::GetDlgItemTextA(box, 1007, text, sizeof text);
         EXPECT_EQ(std::string(text), line);
         SaveScreenshot(CaptureScreen(), "installed_about");
-        ::PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
+        ::PostMessageA(box, WM_COMMAND, IDCANCEL, 0);  // Esc
+        for (int i = 0; i < 250 && ::IsWindow(box); ++i) ::Sleep(20);
+        EXPECT_FALSE(::IsWindow(box)) << "the about box did not close";
     }
 
     TempDir m_dir;
@@ -232,7 +234,8 @@ TEST_F(InstalledPackage, InstallsWithTheSimulatorRunsUpgradesAndUninstallsWhileK
     ASSERT_NE(frame, nullptr);
     CheckInstalledKado(frame, KADO_NEWER_VERSION);
     ASSERT_NO_FATAL_FAILURE(Msiexec({"/x", newer}));
-    EXPECT_TRUE(m_kado->WaitForExit(2000)) << "Kado still runs after the uninstall";
+    ASSERT_TRUE(m_kado->WaitForExit(2000)) << "Kado still runs after the uninstall";
+    EXPECT_EQ(m_kado->ExitCode(), 0u) << "Kado did not end by its own close";
     ExpectNothingLeft();
 }
 
