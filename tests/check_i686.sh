@@ -10,7 +10,7 @@ check() {
   if eval "$2"; then pass=$((pass + 1)); else echo "FAIL: $1" >&2; fail=$((fail + 1)); fi
 }
 
-for f in Kado.exe KadoCmd.exe HwqxSim.exe HWQX.dll; do
+for f in Kado.exe KadoCmd.exe HwqxSim.exe HWQX.dll KadoSetup.dll; do
   check "$f is a PE32 i386 image" "$objdump -f '$bin/$f' | grep 'file format pei-i386' >/dev/null"
   check "$f needs no MinGW runtime DLL" \
     "! $objdump -p '$bin/$f' | grep -i -E 'DLL Name: (libgcc|libstdc|libwinpthread)' >/dev/null"

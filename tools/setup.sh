@@ -12,6 +12,7 @@ packages=(
   googletest
   python3
   python3-pil clang libclang-rt-14-dev
+  wixl msitools osslsigncode openssl
 )
 
 missing=()

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Builds one installer package from a build's programs with wixl, signing Kado.exe,
+# KadoCmd.exe and the package with osslsigncode when a certificate is given.
+#   make_package.sh ARCH VERSION BIN_DIR HELP_FILE ACTION_DLL OUTPUT [CERT KEY]
+# ARCH is x86 or x64; CERT and KEY are PEM files (empty or absent: unsigned).
+set -euo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+[ $# -ge 6 ] || { sed -n 2,5p "$0" >&2; exit 2; }
+arch="$1" version="$2" bin="$3" help="$4" action="$5" out="$6"
+cert="${7:-}" key="${8:-}"
+if [ -n "$cert" ] && [ -z "$key" ]; then
+  echo "make_package: a certificate needs its key" >&2; exit 2
+fi
+
+stage="$(mktemp -d "${out%.msi}.stage.XXXXXX")"
+trap 'rm -rf "$stage"' EXIT
+
+sign() {  # sign FILE: signs it in place
+  osslsigncode sign -certs "$cert" -key "$key" -h sha256 -n "Tovani" \
+    -in "$1" -out "$1.signed" >/dev/null
+  mv "$1.signed" "$1"
+}
+
+# wixl takes the files from the stage, so that the signed copies go in.
+for f in Kado.exe KadoCmd.exe HWQX.dll HwqxSim.exe; do cp "$bin/$f" "$stage/$f"; done
+cp "$help" "$stage/tvHelp.mht"
+cp "$action" "$stage/KadoSetup.dll"
+if [ -n "$cert" ]; then
+  sign "$stage/Kado.exe"
+  sign "$stage/KadoCmd.exe"
+fi
+
+# wixl notes every non-advertised shortcut as "unimplemented", though it writes them
+# whole (the tests resolve them after an install): that note alone is dropped.
+(cd "$stage" && wixl -a "$arch" -D Arch="$arch" -D ProductVersion="$version" \
+  -o package.msi "$here/Kado.wxs") 2> >(grep -v 'builder.vala:[0-9]*: unimplemented$' >&2)
+[ -z "$cert" ] || sign "$stage/package.msi"
+mv "$stage/package.msi" "$out"

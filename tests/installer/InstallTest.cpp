@@ -1,0 +1,248 @@
+// The x64 package as an administrator deploys it and a user meets it: silent install,
+// the installed programs run, an upgrade in place, and an uninstall that leaves nothing.
+// Runs in a Wine prefix of its own (own_prefix.sh), so every install starts from a clean
+// machine and nothing reaches the build tree's prefix.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <objbase.h>
+#include <shlobj.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "tests/support/ProcessRunner.h"
+#include "tests/support/Screenshot.h"
+#include "tests/support/SimFixture.h"
+#include "tests/support/TracedProcess.h"
+#include "tests/tray/KadoFixture.h"
+
+namespace {
+
+const char kRunKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
+const char kVersionKey[] = "SOFTWARE\\KADO";
+const char kUninstallKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
+const char* const kProductFiles[] = {"Kado.exe", "KadoCmd.exe", "tvHelp.mht"};
+const char* const kSimulatorFiles[] = {"HWQX.dll", "HwqxSim.exe"};
+
+std::string WindowsPath(const char* unixPath) {
+    std::string path = std::string("Z:") + unixPath;
+    for (char& c : path)
+        if (c == '/') c = '\\';
+    return path;
+}
+
+std::string Folder(int csidl) {
+    char path[MAX_PATH] = {};
+    EXPECT_EQ(::SHGetFolderPathA(nullptr, csidl, nullptr, SHGFP_TYPE_CURRENT, path), S_OK);
+    return path;
+}
+
+bool Exists(const std::string& path) {
+    return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+// A string value of HKLM, or "<absent>".
+std::string MachineValue(const char* key, const char* name) {
+    char data[512] = {};
+    DWORD size = sizeof data;
+    if (::RegGetValueA(HKEY_LOCAL_MACHINE, key, name, RRF_RT_REG_SZ, nullptr, data, &size) !=
+        ERROR_SUCCESS)
+        return "<absent>";
+    return data;
+}
+
+bool MachineKeyExists(const char* key) {
+    HKEY h;
+    if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, key, 0, KEY_READ, &h) != ERROR_SUCCESS) return false;
+    ::RegCloseKey(h);
+    return true;
+}
+
+// The versions of the entries named "Tovani" in the installed programs.
+std::vector<std::string> InstalledEntries() {
+    std::vector<std::string> versions;
+    HKEY h;
+    if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, kUninstallKey, 0, KEY_READ, &h) != ERROR_SUCCESS)
+        return versions;
+    char sub[256];
+    for (DWORD i = 0;; ++i) {
+        DWORD size = sizeof sub;
+        if (::RegEnumKeyExA(h, i, sub, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            break;
+        std::string key = std::string(kUninstallKey) + "\\" + sub;
+        if (MachineValue(key.c_str(), "DisplayName") == "Tovani")
+            versions.push_back(MachineValue(key.c_str(), "DisplayVersion"));
+    }
+    ::RegCloseKey(h);
+    return versions;
+}
+
+// Where a shortcut points, read as the shell reads it.
+std::string ShortcutTarget(const std::string& lnk) {
+    IShellLinkA* link = nullptr;
+    if (FAILED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                                  reinterpret_cast<void**>(&link))))
+        return "<no shell link object>";
+    std::string target = "<unreadable>";
+    IPersistFile* file = nullptr;
+    if (SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(&file)))) {
+        std::wstring wide(lnk.begin(), lnk.end());
+        char path[MAX_PATH] = {};
+        if (SUCCEEDED(file->Load(wide.c_str(), STGM_READ)) &&
+            SUCCEEDED(link->GetPath(path, MAX_PATH, nullptr, 0)))
+            target = path;
+        file->Release();
+    }
+    link->Release();
+    return target;
+}
+
+class InstalledPackage : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ::CoInitialize(nullptr);
+        m_installDir = Folder(CSIDL_PROGRAM_FILES) + "\\Vantor\\Tovani";
+        // Per machine, the shortcuts belong in the common Start menu; Wine's installer puts
+        // them in the installing user's, which is where this user sees them too.
+        m_menuDirs = {Folder(CSIDL_COMMON_PROGRAMS) + "\\Tovani",
+                      Folder(CSIDL_PROGRAMS) + "\\Tovani"};
+    }
+    void TearDown() override {
+        if (m_kado && !m_kado->Exited()) m_kado->Kill();
+        m_kado.reset();
+        ::CoUninitialize();
+    }
+
+    // msiexec with its verbose log, which is shown when it fails.
+    void Msiexec(std::vector<std::string> args) {
+        std::string log = m_dir.File("msiexec.log");
+        args.insert(args.end(), {"/qn", "/l*v", log});
+        ProcessOptions o;
+        o.timeoutMs = 180000;
+        ProcessResult r = RunProgram("C:\\windows\\system32\\msiexec.exe", args, o);
+        ASSERT_FALSE(r.timedOut) << "msiexec did not finish";
+        ASSERT_EQ(r.exitCode, 0u) << "msiexec " << args[0] << " " << args[1] << " failed\n"
+                                  << ReadFileText(log);
+    }
+
+    void ExpectInstalled(const char* version, bool simulator) {
+        SCOPED_TRACE(std::string("installed version ") + version);
+        for (const char* f : kProductFiles)
+            EXPECT_TRUE(Exists(m_installDir + "\\" + f)) << f << " is not in " << m_installDir;
+        for (const char* f : kSimulatorFiles)
+            EXPECT_EQ(Exists(m_installDir + "\\" + f), simulator)
+                << f << (simulator ? " is missing" : " is installed without being asked for");
+        EXPECT_EQ(MachineValue(kVersionKey, "Version"), version);
+        EXPECT_EQ(MachineValue(kRunKey, "Kado"), "\"" + m_installDir + "\\Kado.exe\"");
+        std::string menu = MenuDir();
+        EXPECT_EQ(ShortcutTarget(menu + "\\Kado.lnk"), m_installDir + "\\Kado.exe");
+        EXPECT_EQ(ShortcutTarget(menu + "\\Tovani Help.lnk"), m_installDir + "\\tvHelp.mht");
+        EXPECT_EQ(InstalledEntries(), std::vector<std::string>{version});
+    }
+
+    void ExpectNothingLeft() {
+        for (const char* f : kProductFiles) EXPECT_FALSE(Exists(m_installDir + "\\" + f)) << f;
+        for (const char* f : kSimulatorFiles) EXPECT_FALSE(Exists(m_installDir + "\\" + f)) << f;
+        EXPECT_FALSE(Exists(m_installDir)) << "the program folder is left";
+        EXPECT_FALSE(Exists(Folder(CSIDL_PROGRAM_FILES) + "\\Vantor")) << "the vendor folder is left";
+        for (const std::string& menu : m_menuDirs)
+            EXPECT_FALSE(Exists(menu)) << "the Start menu folder " << menu << " is left";
+        EXPECT_FALSE(MachineKeyExists(kVersionKey)) << "HKLM\\SOFTWARE\\KADO is left";
+        EXPECT_EQ(MachineValue(kRunKey, "Kado"), "<absent>") << "the Run entry is left";
+        EXPECT_TRUE(InstalledEntries().empty()) << "an entry is left in the installed programs";
+    }
+
+    // The Start menu folder that holds the shortcuts, or "<none>".
+    std::string MenuDir() const {
+        for (const std::string& menu : m_menuDirs)
+            if (Exists(menu)) return menu;
+        return "<none>";
+    }
+
+    ProcessOptions SimOptions() const {
+        ProcessOptions o;
+        o.env = {{"HWQX_SIM_STATE", m_dir.File("state.txt")}};
+        return o;
+    }
+
+    // Starts the installed tray program and waits for its window.
+    HWND StartInstalledKado() {
+        m_kado = std::make_unique<TracedProcess>(m_installDir + "\\Kado.exe",
+                                                 std::vector<std::string>{}, SimOptions());
+        EXPECT_TRUE(m_kado->Started());
+        HWND frame = WaitForFrame(m_kado->ProcessId(), 15000);
+        EXPECT_NE(frame, nullptr) << "the installed Kado shows no window";
+        return frame;
+    }
+
+    // What the running installed Kado must do; further checks of the installed program
+    // (its help key, say) belong here.
+    void CheckInstalledKado(HWND frame, const char* version) {
+        ExpectAboutBoxShows(frame, std::string("Tovani Ver ") + version);
+    }
+
+    void ExpectAboutBoxShows(HWND frame, const std::string& line) {
+        // The installed Kado is the only program of this prefix with windows.
+        HWND box = nullptr;
+        // Asked again now and then: a command posted before the message loop runs is lost.
+        for (int i = 0; i < 300 && !box; ++i) {
+            if (i % 50 == 0) ::PostMessageA(frame, WM_COMMAND, 57664, 0);  // "&About Tovani"
+            ::Sleep(20);
+            box = ::FindWindowA(nullptr, "About Tovani");
+        }
+        ASSERT_NE(box, nullptr) << "the about box did not open";
+        char text[128] = {};
+        ::GetDlgItemTextA(box, 1007, text, sizeof text);
+        EXPECT_EQ(std::string(text), line);
+        SaveScreenshot(CaptureScreen(), "installed_about");
+        ::PostMessageA(box, WM_COMMAND, IDCANCEL, 0);  // Esc
+        for (int i = 0; i < 250 && ::IsWindow(box); ++i) ::Sleep(20);
+        EXPECT_FALSE(::IsWindow(box)) << "the about box did not close";
+    }
+
+    TempDir m_dir;
+    std::string m_installDir;
+    std::vector<std::string> m_menuDirs;
+    std::unique_ptr<TracedProcess> m_kado;
+};
+
+}  // namespace
+
+TEST_F(InstalledPackage, InstallsWithTheSimulatorRunsUpgradesAndUninstallsWhileKadoRuns) {
+    const std::string package = WindowsPath(KADO_MSI);
+    const std::string newer = WindowsPath(KADO_MSI_NEWER);
+    ASSERT_NO_FATAL_FAILURE(Msiexec({"/i", package, "SIMULATOR=1"}));
+    ExpectInstalled(KADO_VERSION, true);
+
+    ProcessResult get = RunProgram(m_installDir + "\\KadoCmd.exe", {"/get"}, SimOptions());
+    EXPECT_EQ(get.exitCode, 0u);
+    EXPECT_EQ(SplitLines(get.out),
+              (std::vector<std::string>{"Wireless feature is On.", "Bluetooth feature is On."}));
+
+    HWND frame = StartInstalledKado();
+    ASSERT_NE(frame, nullptr);
+    CheckInstalledKado(frame, KADO_VERSION);
+
+    // The upgrade replaces the program file of the running Kado: it is ended first.
+    ASSERT_NO_FATAL_FAILURE(Msiexec({"/i", newer, "SIMULATOR=1"}));
+    EXPECT_TRUE(m_kado->WaitForExit(2000)) << "Kado still runs after the upgrade";
+    ExpectInstalled(KADO_NEWER_VERSION, true);
+
+    frame = StartInstalledKado();
+    ASSERT_NE(frame, nullptr);
+    CheckInstalledKado(frame, KADO_NEWER_VERSION);
+    ASSERT_NO_FATAL_FAILURE(Msiexec({"/x", newer}));
+    ASSERT_TRUE(m_kado->WaitForExit(2000)) << "Kado still runs after the uninstall";
+    EXPECT_EQ(m_kado->ExitCode(), 0u) << "Kado did not end by its own close";
+    ExpectNothingLeft();
+}
+
+TEST_F(InstalledPackage, LeavesTheSimulatorOutUnlessAskedFor) {
+    const std::string package = WindowsPath(KADO_MSI);
+    ASSERT_NO_FATAL_FAILURE(Msiexec({"/i", package}));
+    ExpectInstalled(KADO_VERSION, false);
+    ASSERT_NO_FATAL_FAILURE(Msiexec({"/x", package}));
+    ExpectNothingLeft();
+}

@@ -1,0 +1,125 @@
+#!/usr/bin/python3
+"""Checks the built help document tvHelp.mht against the programs it describes.
+
+usage: check_help.py HELP_FILE FRAME_SOURCE WINERUN KADOCMD
+
+- It parses as MHTML: a multipart/related message whose root part is the HTML page.
+- Every image the page shows is a part of the message, and a picture that opens.
+- It names every command KadoCmd's own usage text lists (run under Wine), and "/?".
+- It names every hotkey the tray program's frame acts on (its SCAN_ constants), as a key
+  (<kbd>).
+"""
+import email
+import io
+import re
+import subprocess
+import sys
+from email import policy
+from html.parser import HTMLParser
+from urllib.parse import urljoin
+
+from PIL import Image
+
+failures = []
+
+
+def check(ok, what):
+    if not ok:
+        failures.append(what)
+
+
+class Page(HTMLParser):
+    """The page's image references, its visible text and its keys (<kbd>)."""
+
+    def __init__(self):
+        super().__init__()
+        self.images, self.text, self.keys, self._skip, self._kbd = [], [], [], 0, False
+
+    def handle_starttag(self, tag, attrs):
+        if tag == "img":
+            self.images.append(dict(attrs).get("src", ""))
+        if tag in ("style", "script", "title"):
+            self._skip += 1
+        self._kbd = tag == "kbd"
+
+    def handle_endtag(self, tag):
+        if tag in ("style", "script", "title"):
+            self._skip -= 1
+        self._kbd = False
+
+    def handle_data(self, data):
+        if not self._skip:
+            self.text.append(data)
+        if self._kbd:
+            self.keys.append(data.strip())
+
+
+def kadocmd_commands(winerun, kadocmd):
+    usage = subprocess.run([winerun, kadocmd, "/?"], capture_output=True, text=True,
+                           timeout=120, check=True).stdout
+    commands = re.findall(r"^\t(/\S+)\s*$", usage, re.MULTILINE)
+    if len(commands) < 2:
+        sys.exit(f"check_help: no commands found in KadoCmd's usage text:\n{usage}")
+    return commands + ["/?"]
+
+
+def frame_hotkeys(frame_source):
+    """The scan codes the frame acts on, written as the page writes them ("E0 04")."""
+    source = open(frame_source, encoding="utf-8").read()
+    keys = []
+    for code, prefixed in re.findall(
+            r"SCAN_\w+\s*=\s*0x([0-9A-Fa-f]+),?\s*(// with the 0xE0 prefix)?", source):
+        keys.append(("E0 " if prefixed else "") + code.upper().zfill(2))
+    if not keys:
+        sys.exit(f"check_help: no SCAN_ constants in {frame_source}")
+    return keys
+
+
+def main():
+    if len(sys.argv) != 5:
+        sys.exit(__doc__)
+    help_file, frame_source, winerun, kadocmd = sys.argv[1:]
+    with open(help_file, "rb") as f:
+        doc = email.message_from_binary_file(f, policy=policy.default)
+
+    check(doc.get_content_type() == "multipart/related", "not multipart/related")
+    check(doc.get_param("type") == "text/html", "the root type is not text/html")
+    parts = list(doc.iter_parts()) if doc.is_multipart() else []
+    if not parts or parts[0].get_content_type() != "text/html":
+        sys.exit(f"check_help: {help_file} has no HTML page as its first part")
+    page = Page()
+    page.feed(parts[0].get_content())
+    text = " ".join(" ".join(page.text).split())
+
+    # RFC 2557: a relative reference resolves against the page's location, or against
+    # the message itself when the page has none; so does each part's Content-Location.
+    base = parts[0].get("Content-Location") or "thismessage:/"
+    located = {urljoin(base, p.get("Content-Location", "")): p for p in parts[1:]
+               if p.get("Content-Location")}
+    check(page.images, "the page shows no image")
+    for src in page.images:
+        part = located.get(urljoin(base, src))
+        if part is None:
+            failures.append(f"image {src} is not in the document")
+            continue
+        try:
+            Image.open(io.BytesIO(part.get_payload(decode=True))).verify()
+        except Exception as e:  # any decoding failure is the document's fault
+            failures.append(f"image {src} does not open: {e}")
+    shown = {urljoin(base, src) for src in page.images}
+    for location in located:
+        check(location in shown, f"part {location} is not shown by the page")
+
+    for command in kadocmd_commands(winerun, kadocmd):
+        check(command in text, f"KadoCmd command {command} is not named")
+    for key in frame_hotkeys(frame_source):
+        check(key in page.keys, f"hotkey {key} is not named as a key")
+
+    for f in failures:
+        print("FAIL:", f, file=sys.stderr)
+    print(f"{len(page.images)} images, {len(failures)} failures")
+    sys.exit(1 if failures else 0)
+
+
+if __name__ == "__main__":
+    main()

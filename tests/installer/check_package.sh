@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# Reads an installer package back with msitools, as Windows Installer will see it: the
+# platform, where each file and registry value goes, the shortcuts, the features, and the
+# actions that end a running Kado and pick the simulator.
+#   check_package.sh PACKAGE x86|x64
+set -euo pipefail
+msi="${1:?usage: check_package.sh PACKAGE x86|x64}"
+arch="${2:?usage: check_package.sh PACKAGE x86|x64}"
+case "$arch" in
+  x86) platform=Intel program_files=ProgramFilesFolder ;;
+  x64) platform=x64 program_files=ProgramFiles64Folder ;;
+  *) echo "check_package: unknown platform $arch" >&2; exit 2 ;;
+esac
+pass=0; fail=0
+check() {
+  if eval "$2"; then pass=$((pass + 1)); else echo "FAIL: $1" >&2; fail=$((fail + 1)); fi
+}
+# The rows of a table, without its three header lines, columns separated by "|".
+rows() { msiinfo export "$msi" "$1" | tail -n +4 | tr '\t' '|' | tr -d '\r'; }
+has_row() { rows "$1" | grep -Fx -- "$2" >/dev/null; }
+
+check "summary names the $platform platform" \
+  "msiinfo suminfo '$msi' | grep -Fx 'Template: $platform;1033' >/dev/null"
+check "per-machine" "has_row Property 'ALLUSERS|1'"
+
+# Directory: [Program Files]\Vantor\Tovani and the Start menu folder.
+check "Vantor under the platform's Program Files" "has_row Directory 'VENDORDIR|$program_files|Vantor'"
+check "Tovani under Vantor" "has_row Directory 'INSTALLDIR|VENDORDIR|Tovani'"
+check "Start menu folder" "has_row Directory 'MENUDIR|ProgramMenuFolder|Tovani'"
+
+# File: each file, and which component (so which feature) carries it into INSTALLDIR.
+component_dir() { rows Component | awk -F'|' -v c="$1" '$1 == c {print $3}'; }
+for pair in Kado.exe:KadoProgram KadoCmd.exe:KadoCmdProgram tvHelp.mht:HelpDocument \
+            HWQX.dll:SimulatorLibrary HwqxSim.exe:SimulatorTool; do
+  file="${pair%%:*}" comp="${pair#*:}"
+  check "$file in $comp" "rows File | awk -F'|' '\$3 == \"$file\" {print \$2}' | grep -Fx '$comp' >/dev/null"
+  check "$comp installs into INSTALLDIR" "[ \"\$(component_dir $comp)\" = INSTALLDIR ]"
+done
+check "exactly five files" "[ \$(rows File | wc -l) -eq 5 ]"
+
+# Registry: the version the about box reads, the Run entry, in HKLM (root 2).
+version="$(rows Property | awk -F'|' '$1 == "ProductVersion" {print $2}')"
+check "version value is the product version ($version)" \
+  "rows Registry | grep -F '|2|SOFTWARE\\KADO|Version|$version|VersionValue' >/dev/null"
+check "version under 20 characters" "[ \${#version} -lt 20 ]"
+check "Run entry starts the installed Kado" \
+  "rows Registry | grep -F '|2|SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run|Kado|\"[INSTALLDIR]Kado.exe\"|KadoProgram' >/dev/null"
+# Components of the 64-bit package write the 64-bit view (attribute 256), the x86
+# package's the 32-bit view a 32-bit Kado reads.
+bits64() {
+  local name guid dir attr rest
+  rows Component | while IFS='|' read -r name guid dir attr rest; do
+    if (( attr & 256 )); then echo yes; else echo no; fi
+  done | sort -u
+}
+if [ "$arch" = x64 ]; then want=yes; else want=no; fi
+check "every component 64-bit: $want" "[ \"\$(bits64)\" = $want ]"
+
+# Shortcut: Kado and the help document in the Start menu folder.
+check "Kado shortcut" "rows Shortcut | grep -E '^KadoShortcut\|MENUDIR\|Kado\|MenuShortcuts\|\[INSTALLDIR\]Kado\.exe\|' >/dev/null"
+check "help shortcut" "rows Shortcut | grep -E '^HelpShortcut\|MENUDIR\|Tovani Help\|MenuShortcuts\|\[INSTALLDIR\]tvHelp\.mht\|' >/dev/null"
+check "Start menu folder removed at uninstall" "has_row RemoveFile 'RemoveMenuDir|MenuShortcuts||MENUDIR|2'"
+
+# Feature: the product always, the simulator only above the default install level,
+# raised by SIMULATOR=1 before the features are costed.
+check "product feature at level 1" "rows Feature | grep -E '^Tovani\|\|[^|]*\|[^|]*\|[0-9]+\|1\|' >/dev/null"
+check "simulator feature above level 1" "rows Feature | grep -E '^Simulator\|\|[^|]*\|[^|]*\|[0-9]+\|1000\|' >/dev/null"
+for c in KadoProgram KadoCmdProgram HelpDocument VersionValue MenuShortcuts; do
+  check "$c in the product feature" "has_row FeatureComponents 'Tovani|$c'"
+done
+for c in SimulatorLibrary SimulatorTool; do
+  check "$c in the simulator feature" "has_row FeatureComponents 'Simulator|$c'"
+done
+check "SIMULATOR=1 raises the install level" "has_row CustomAction 'AskForSimulator|2099|INSTALLLEVEL|1000|'"
+seq_of() { rows InstallExecuteSequence | awk -F'|' -v a="$1" '$1 == a {print $3}'; }
+check "install level set before the features are costed" \
+  "[ \$(seq_of AskForSimulator) -lt \$(seq_of CostFinalize) ]"
+
+# Kado is ended at removal and upgrade, after the upgrade search, before the files are checked.
+check "close action in the package" "rows CustomAction | grep -E '^CloseKado\|[0-9]+\|KadoSetupDll\|CloseKado\|' >/dev/null"
+check "close action conditioned on removal or upgrade" \
+  "rows InstallExecuteSequence | grep -Fx 'CloseKado|REMOVE ~= \"ALL\" OR WIX_UPGRADE_DETECTED|$(seq_of CloseKado)' >/dev/null"
+check "close action after FindRelatedProducts" "[ \$(seq_of FindRelatedProducts) -lt \$(seq_of CloseKado) ]"
+check "close action before InstallValidate" "[ \$(seq_of CloseKado) -lt \$(seq_of InstallValidate) ]"
+check "older versions removed" "rows Upgrade | grep -E '\|WIX_UPGRADE_DETECTED$' >/dev/null"
+# The custom action runs in the installer's process of the package's platform, which
+# finds its entry point by the plain name the CustomAction table gives.
+action_dll="$(mktemp)"
+trap 'rm -f "$action_dll"' EXIT
+msiinfo extract "$msi" Binary.KadoSetupDll >"$action_dll"
+if [ "$arch" = x64 ]; then format=pei-x86-64; else format=pei-i386; fi
+check "close action DLL is $format" "objdump -f '$action_dll' | grep -F 'file format $format' >/dev/null"
+check "close action DLL exports CloseKado undecorated" \
+  "objdump -p '$action_dll' | grep -E '^\s+\[ *[0-9]+\] CloseKado$' >/dev/null"
+echo "$pass passed, $fail failed"
+[ "$fail" -eq 0 ]

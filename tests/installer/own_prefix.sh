@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Runs a Windows test program in a Wine prefix and on an Xvfb display of its own, both
+# made for this run and removed after it, so that installing and removing packages never
+# touches the build tree's shared prefix.
+#   own_prefix.sh BUILD_TREE PROGRAM [ARGS...]
+set -euo pipefail
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+tree="$(cd "${1:?usage: own_prefix.sh BUILD_TREE PROGRAM [ARGS...]}" && pwd)"
+shift
+KADO_BUILD="$(mktemp -d "$tree/own-prefix.XXXXXX")"
+export KADO_BUILD
+# No menu entries or file associations for the Linux desktop from the shortcuts the
+# package creates; no Mono or Gecko installers.
+export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
+. "$root/tools/wine-env.sh"
+
+cleanup() {
+  /usr/lib/wine/wineserver -k 2>/dev/null || true
+  /usr/lib/wine/wineserver -w 2>/dev/null || true
+  # The display's own server, found by its lock file: the recorded pid may be a wrapper.
+  local n pid server
+  if read -r n pid <"$KADO_BUILD/.display" 2>/dev/null &&
+     read -r server <"/tmp/.X$n-lock" 2>/dev/null &&
+     [ "$(tr '\0' ' ' <"/proc/$server/cmdline" 2>/dev/null)" = "Xvfb :$n -screen 0 1024x768x24 -nolisten tcp " ]; then
+    kill "$server"
+  fi
+  rm -rf "$KADO_BUILD"
+}
+trap cleanup EXIT
+kado_wine_ready
+"$WINELOADER" "$@"
