@@ -6,7 +6,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/tools/setup.sh"
-"$root/tools/build.sh" x86_64 >&2
+"$root/tools/build.sh" x86_64 popup_tests trayicon_shell_tests >&2
 export KADO_BUILD="$root/build/x86_64"
 shots="$KADO_BUILD/screenshots"
 rm -f "$shots"/popup_*.png "$shots"/tray_icon_*.png
