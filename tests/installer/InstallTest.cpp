@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/Input.h"
 #include "tests/support/ProcessRunner.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/SimFixture.h"
@@ -177,10 +178,34 @@ protected:
         return frame;
     }
 
-    // What the running installed Kado must do; further checks of the installed program
-    // (its help key, say) belong here.
+    // What the running installed Kado must do.
     void CheckInstalledKado(HWND frame, const char* version) {
         ExpectAboutBoxShows(frame, std::string("Tovani Ver ") + version);
+        ExpectHelpKeyAsksForTheInstalledDocument();
+    }
+
+    // F1 in the radio pop-up hands the installed help document to the shell.
+    void ExpectHelpKeyAsksForTheInstalledDocument() {
+        MoveMouseTo(980, 40);  // not where the pop-up opens
+        HWND popup = nullptr;
+        // Pressed again now and then: a key typed before the hook is installed is lost.
+        for (int i = 0; i < 300 && !popup; ++i) {
+            if (i % 50 == 0) TapScanKey(0x04, true);
+            PumpFor(20);
+            popup = FindPopup(m_kado->ProcessId());
+        }
+        ASSERT_NE(popup, nullptr) << "the radio hotkey opened no pop-up";
+        TapVirtualKey(VK_F1);
+        const std::string asked = "OpenHelpFile: " + m_installDir + "\\tvHelp.mht";
+        bool found = false;
+        for (int i = 0; i < 250 && !found; ++i) {
+            for (const std::string& trace : m_kado->Traces()) found = found || trace.rfind(asked, 0) == 0;
+            if (!found) PumpFor(20);
+        }
+        EXPECT_TRUE(found) << "F1 did not ask for " << m_installDir << "\\tvHelp.mht";
+        TapVirtualKey(VK_ESCAPE);
+        for (int i = 0; i < 250 && FindPopup(m_kado->ProcessId()); ++i) PumpFor(20);
+        EXPECT_EQ(FindPopup(m_kado->ProcessId()), nullptr) << "the pop-up did not close";
     }
 
     void ExpectAboutBoxShows(HWND frame, const std::string& line) {

@@ -130,11 +130,13 @@ void KadoTest::ExitKado() {
     EXPECT_EQ(m_kado->ExitCode(), 0u);
 }
 
-HWND KadoTest::Popup() const {
-    PopupSearch s{m_kado->ProcessId(), nullptr};
+HWND FindPopup(DWORD pid) {
+    PopupSearch s{pid, nullptr};
     ::EnumWindows(MatchPopup, reinterpret_cast<LPARAM>(&s));
     return s.found;
 }
+
+HWND KadoTest::Popup() const { return FindPopup(m_kado->ProcessId()); }
 
 HWND KadoTest::WaitForPopup(DWORD timeoutMs) const {
     const DWORD end = ::GetTickCount() + timeoutMs;

@@ -18,6 +18,8 @@ extern const char kNoDeviceTrace[];
 // The top-level "ZentaraClass" window of process pid (of any process for 0), or null.
 HWND FindFrame(DWORD pid = 0);
 HWND WaitForFrame(DWORD pid, DWORD timeoutMs);
+// A radio pop-up of process pid (a visible dialog window of its own), or null.
+HWND FindPopup(DWORD pid);
 // Ends every tray program still running in the desktop (a test that failed half-way).
 void EndStrayTrayPrograms();
 
