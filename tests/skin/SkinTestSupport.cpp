@@ -40,7 +40,7 @@ std::vector<uint8_t> TestResource(int id) {
     return std::vector<uint8_t>(p, p + ::SizeofResource(nullptr, hRes));
 }
 
-Pixels DecodePixels(IStream* stream) {
+Pixels DecodePixels(IStream* stream, bool overBlack) {
     Pixels out;
     if (!stream) return out;
     LARGE_INTEGER start = {};
@@ -51,7 +51,9 @@ Pixels DecodePixels(IStream* stream) {
     out.height = static_cast<int>(bitmap.GetHeight());
     Gdiplus::Rect all(0, 0, out.width, out.height);
     Gdiplus::BitmapData data;
-    if (bitmap.LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &data) != Gdiplus::Ok) {
+    // Premultiplied colours are the colours over black.
+    const Gdiplus::PixelFormat format = overBlack ? PixelFormat32bppPARGB : PixelFormat32bppARGB;
+    if (bitmap.LockBits(&all, Gdiplus::ImageLockModeRead, format, &data) != Gdiplus::Ok) {
         return Pixels();
     }
     out.argb.resize(static_cast<size_t>(out.width) * out.height);

@@ -31,8 +31,9 @@ private:
 // The bytes of an RCDATA resource of the test program.
 std::vector<uint8_t> TestResource(int id);
 
-// The opaque colours of an image decoded by GDI+ (the alpha byte forced to 0xFF).
-Pixels DecodePixels(IStream* stream);
+// The opaque colours of an image decoded by GDI+ (the alpha byte forced to 0xFF); with
+// overBlack, the colours the image shows when drawn over black.
+Pixels DecodePixels(IStream* stream, bool overBlack = false);
 // The area x, y, w, h of pixels (opaque).
 Pixels Crop(const Pixels& pixels, int x, int y, int w, int h);
 // True when a and b have the same size and every colour differs by at most tolerance in

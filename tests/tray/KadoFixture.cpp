@@ -9,45 +9,36 @@ const char kNoDeviceTrace[] = "[KADO] No Device!";
 
 namespace {
 
-struct FrameSearch {
+// A top-level window of class cls: of process pid (of any process for 0), and visible
+// unless any state will do.
+struct WindowSearch {
     DWORD pid;
+    const char* cls;
+    bool visibleOnly;
     HWND found;
 };
 
-BOOL CALLBACK MatchFrame(HWND hWnd, LPARAM param) {
-    auto* s = reinterpret_cast<FrameSearch*>(param);
+BOOL CALLBACK MatchWindow(HWND hWnd, LPARAM param) {
+    auto* s = reinterpret_cast<WindowSearch*>(param);
     char cls[32] = {};
     ::GetClassNameA(hWnd, cls, sizeof cls);
     DWORD pid = 0;
     ::GetWindowThreadProcessId(hWnd, &pid);
-    if (strcmp(cls, "ZentaraClass") != 0 || (s->pid && pid != s->pid)) return TRUE;
+    if (strcmp(cls, s->cls) != 0 || (s->pid && pid != s->pid) || (s->visibleOnly && !::IsWindowVisible(hWnd)))
+        return TRUE;
     s->found = hWnd;
     return FALSE;
 }
 
-struct PopupSearch {
-    DWORD pid;
-    HWND found;
-};
-
-BOOL CALLBACK MatchPopup(HWND hWnd, LPARAM param) {
-    auto* s = reinterpret_cast<PopupSearch*>(param);
-    char cls[32] = {};
-    ::GetClassNameA(hWnd, cls, sizeof cls);
-    DWORD pid = 0;
-    ::GetWindowThreadProcessId(hWnd, &pid);
-    if (pid != s->pid || strcmp(cls, "#32770") != 0 || !::IsWindowVisible(hWnd)) return TRUE;
-    s->found = hWnd;
-    return FALSE;
+HWND FindTopLevel(DWORD pid, const char* cls, bool visibleOnly) {
+    WindowSearch s{pid, cls, visibleOnly, nullptr};
+    ::EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&s));
+    return s.found;
 }
 
 }  // namespace
 
-HWND FindFrame(DWORD pid) {
-    FrameSearch s{pid, nullptr};
-    ::EnumWindows(MatchFrame, reinterpret_cast<LPARAM>(&s));
-    return s.found;
-}
+HWND FindFrame(DWORD pid) { return FindTopLevel(pid, "ZentaraClass", false); }
 
 HWND WaitForFrame(DWORD pid, DWORD timeoutMs) {
     DWORD end = ::GetTickCount() + timeoutMs;
@@ -130,11 +121,7 @@ void KadoTest::ExitKado() {
     EXPECT_EQ(m_kado->ExitCode(), 0u);
 }
 
-HWND FindPopup(DWORD pid) {
-    PopupSearch s{pid, nullptr};
-    ::EnumWindows(MatchPopup, reinterpret_cast<LPARAM>(&s));
-    return s.found;
-}
+HWND FindPopup(DWORD pid) { return FindTopLevel(pid, "#32770", true); }
 
 HWND KadoTest::Popup() const { return FindPopup(m_kado->ProcessId()); }
 

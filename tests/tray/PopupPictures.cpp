@@ -19,27 +19,7 @@ PopupPictures::PopupPictures() {
 
 Pixels PopupPictures::Strip(const std::string& member) const { return DecodePixels(Stream(member)); }
 
-Pixels PopupPictures::OverBlack(const std::string& member) const {
-    Pixels out;
-    IStream* stream = Stream(member);
-    if (!stream) return out;
-    LARGE_INTEGER start = {};
-    stream->Seek(start, STREAM_SEEK_SET, nullptr);
-    Gdiplus::Bitmap bitmap(stream);
-    if (bitmap.GetLastStatus() != Gdiplus::Ok) return out;
-    out.width = static_cast<int>(bitmap.GetWidth());
-    out.height = static_cast<int>(bitmap.GetHeight());
-    Gdiplus::Rect all(0, 0, out.width, out.height);
-    Gdiplus::BitmapData data;
-    // Premultiplied colours are the colours over black.
-    if (bitmap.LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppPARGB, &data) != Gdiplus::Ok) return Pixels();
-    for (int y = 0; y < out.height; ++y) {
-        const auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(data.Scan0) + y * data.Stride);
-        for (int x = 0; x < out.width; ++x) out.argb.push_back(row[x] | 0xFF000000u);
-    }
-    bitmap.UnlockBits(&data);
-    return out;
-}
+Pixels PopupPictures::OverBlack(const std::string& member) const { return DecodePixels(Stream(member), true); }
 
 HRGN PopupPictures::AlphaRegion(const std::string& member) const {
     IStream* stream = Stream(member);
