@@ -218,8 +218,12 @@ protected:
             box = ::FindWindowA(nullptr, "About Tovani");
         }
         ASSERT_NE(box, nullptr) << "the about box did not open";
+        // Found as soon as its window exists: its version line comes with its set-up.
         char text[128] = {};
-        ::GetDlgItemTextA(box, 1007, text, sizeof text);
+        for (int i = 0; i < 250 && line != text; ++i) {
+            ::GetDlgItemTextA(box, 1007, text, sizeof text);
+            if (line != text) ::Sleep(20);
+        }
         EXPECT_EQ(std::string(text), line);
         SaveScreenshot(CaptureScreen(), "installed_about");
         ::PostMessageA(box, WM_COMMAND, IDCANCEL, 0);  // Esc
