@@ -56,9 +56,22 @@ const Gdiplus::PointF THREE_BUTTON_CAPTION(128, 169);
 const Gdiplus::PointF ONE_BUTTON_CAPTION(52, 127);
 const POINT ONE_BUTTON_PLACE = {14, 44};
 
-// Key messages of the Space key: the button with the focus would take them as a click.
-bool IsSpaceKey(const MSG& msg) {
-    return msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST && msg.wParam == VK_SPACE;
+// Key messages the dialog manager would act on: Space clicks the button with the focus, Tab
+// and the arrows move the focus off the highlighted button (the arrows move the highlight,
+// and the focus with it, through the keyboard hook).
+bool IsDialogManagerKey(const MSG& msg) {
+    if (msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST) return false;
+    switch (msg.wParam) {
+        case VK_SPACE:
+        case VK_TAB:
+        case VK_LEFT:
+        case VK_RIGHT:
+        case VK_UP:
+        case VK_DOWN:
+            return true;
+        default:
+            return false;
+    }
 }
 
 }  // namespace
@@ -80,12 +93,17 @@ BOOL CKadoDlg::OnInitDialog() {
     KillTimer(TIMER_AUTO_CLOSE);
     SetTimer(TIMER_AUTO_CLOSE, POPUP_AUTO_CLOSE_MS);
     ::SetActiveWindow(m_hWnd);
+    SetAccessibleName(m_hWnd, IDS_NAME_SELECTION);
     ReadRadioState();
     SetupSkin();
+    NameButtons();
     RefreshSelection(true, MOVE_NONE);
-    const BOOL result = CTPDialog::OnInitDialog();
+    if (!CTPDialog::OnInitDialog()) return FALSE;
     CenterOnScreen(m_hWnd);
-    return result;
+    // FALSE: the focus stays on the highlighted button rather than going to the first
+    // button in the tab order.
+    FocusSelection();
+    return FALSE;
 }
 
 void CKadoDlg::ReadRadioState() {
@@ -134,7 +152,20 @@ void CKadoDlg::SetupSkin() {
 }
 
 UINT CKadoDlg::SlotCaption(int slot) const {
-    return slot == m_nCurrent ? CURRENT_CAPTIONS[slot] : CHANGE_CAPTIONS[slot];
+    const RadioChoice choice = m_choices[slot];
+    return slot == m_nCurrent ? CURRENT_CAPTIONS[choice] : CHANGE_CAPTIONS[choice];
+}
+
+CTPButton& CKadoDlg::SlotButton(int slot) { return m_btn[m_nButtons == 1 ? 1 : slot]; }
+
+void CKadoDlg::NameButtons() {
+    for (int slot = 0; slot < m_nButtons; ++slot) SetAccessibleName(SlotButton(slot).m_hWnd, SlotCaption(slot));
+}
+
+void CKadoDlg::FocusSelection() {
+    // A pop-up the user has left behind for another window does not take the focus back.
+    if (m_nButtons == 0 || ::GetActiveWindow() != m_hWnd) return;
+    ::SetFocus(SlotButton(m_nSelected).m_hWnd);
 }
 
 void CKadoDlg::RefreshSelection(bool initial, SelectionMove move) {
@@ -149,6 +180,7 @@ void CKadoDlg::RefreshSelection(bool initial, SelectionMove move) {
         m_strCaption.LoadString(m_bBtPresent ? IDS_CAPTION_BT_ON : IDS_CAPTION_WLAN_ON);
         Invalidate(TRUE);
     }
+    if (!initial) FocusSelection();
 }
 
 void CKadoDlg::SetHighlights(BYTE a, BYTE b, BYTE c) {
@@ -225,7 +257,7 @@ LRESULT CKadoDlg::OnScanHookKey(WPARAM flags, LPARAM scanCode) {
 
 BOOL CKadoDlg::PreTranslateMessage(MSG* msg) {
     m_tooltip.RelayEvent(msg);
-    if (IsSpaceKey(*msg)) return TRUE;
+    if (IsDialogManagerKey(*msg)) return TRUE;
     if (msg->message == WM_MOUSEMOVE) KillTimer(TIMER_AUTO_CLOSE);
     if (HasThreeButtons() && msg->message == WM_MOUSEHOVER) {
         const int id = ::GetDlgCtrlID(msg->hwnd);
@@ -234,6 +266,7 @@ BOOL CKadoDlg::PreTranslateMessage(MSG* msg) {
             m_strCaption.LoadString(SlotCaption(slot));
             m_nSelected = slot;
         }
+        FocusSelection();
         // The hovered button shows its own hover look instead.
         SetHighlights(0, 0, 0);
         Invalidate(TRUE);
