@@ -190,3 +190,28 @@ TEST_F(KadoPopupAccess, EveryMoveOfTheHighlightMovesTheFocusAndIsAnnounced) {
     EXPECT_TRUE(WaitForPopupGone());
     ExitKado();
 }
+
+TEST_F(KadoPopupAccess, APopupLeftForAnotherWindowTakesNoFocusBackUnderThePointer) {
+    StartKado();
+    HWND popup = OpenPopupByHotkey();
+    ASSERT_NE(popup, nullptr);
+    // The user turns to another program's window while the pop-up is still open.
+    HWND elsewhere = ::CreateWindowExA(0, "STATIC", "elsewhere", WS_POPUP | WS_VISIBLE, 100, 100, 200, 80, nullptr,
+                                       nullptr, nullptr, nullptr);
+    ::SetForegroundWindow(elsewhere);
+    PumpFor(100);
+    ASSERT_EQ(::GetForegroundWindow(), elsewhere);
+    FocusEvents events(m_kado->ProcessId());
+    ASSERT_TRUE(events.Hooked());
+    RECT r;
+    ::GetWindowRect(::GetDlgItem(popup, 1002), &r);
+    MoveMouseTo((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    PumpFor(500);
+    EXPECT_TRUE(events.Seen().empty()) << "the pop-up announced a button the user is not at";
+    EXPECT_EQ(::GetForegroundWindow(), elsewhere);
+    MoveMouseTo(kRestingPointer.x, kRestingPointer.y);
+    TapScanKey(SCAN_REFRESH, false);
+    EXPECT_TRUE(WaitForPopupGone());
+    ::DestroyWindow(elsewhere);
+    ExitKado();
+}
