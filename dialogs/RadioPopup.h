@@ -1,7 +1,7 @@
 #pragma once
 // What the two radio pop-ups do alike: their tooltip, pointer tracking, caption line,
-// centring, names for assistive technology, and the refresh request to the tray program's
-// frame.
+// centring, names for assistive technology, help, and the refresh request to the tray
+// program's frame.
 #include <windows.h>
 #include <gdiplus.h>
 
