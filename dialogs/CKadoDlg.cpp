@@ -57,8 +57,8 @@ const Gdiplus::PointF ONE_BUTTON_CAPTION(52, 127);
 const POINT ONE_BUTTON_PLACE = {14, 44};
 
 // Key messages the dialog manager would act on: Space clicks the button with the focus, Tab
-// and the arrows move the focus off the highlighted button (the arrows move the highlight,
-// and the focus with it, through the keyboard hook).
+// and the arrows move the focus, which screen readers would announce instead of the
+// highlight (the arrows move the highlight through the keyboard hook).
 bool IsDialogManagerKey(const MSG& msg) {
     if (msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST) return false;
     switch (msg.wParam) {
@@ -100,9 +100,9 @@ BOOL CKadoDlg::OnInitDialog() {
     RefreshSelection(true, MOVE_NONE);
     if (!CTPDialog::OnInitDialog()) return FALSE;
     CenterOnScreen(m_hWnd);
-    // FALSE: the focus stays on the highlighted button rather than going to the first
-    // button in the tab order.
-    FocusSelection();
+    // The focus, which screen readers announce first, on the highlighted button rather
+    // than the first in the tab order: FALSE keeps it there.
+    ::SetFocus(SlotButton(m_nSelected).m_hWnd);
     return FALSE;
 }
 
@@ -162,15 +162,18 @@ void CKadoDlg::NameButtons() {
     for (int slot = 0; slot < m_nButtons; ++slot) SetAccessibleName(SlotButton(slot).m_hWnd, SlotCaption(slot));
 }
 
-void CKadoDlg::FocusSelection() {
-    // A pop-up the user has left behind for another window does not take the focus back.
+void CKadoDlg::AnnounceSelection() {
+    // Not from a pop-up the user has left for another window.
     if (m_nButtons == 0 || ::GetActiveWindow() != m_hWnd) return;
-    ::SetFocus(SlotButton(m_nSelected).m_hWnd);
+    // The event alone: moving the focus itself would raise it as well, but under Wine it
+    // also brings the pop-up in front of its own tooltip.
+    ::NotifyWinEvent(EVENT_OBJECT_FOCUS, SlotButton(m_nSelected).m_hWnd, OBJID_CLIENT, CHILDID_SELF);
 }
 
 void CKadoDlg::RefreshSelection(bool initial, SelectionMove move) {
     KillTimer(TIMER_AUTO_CLOSE);
     if (!m_bTracking) SetTimer(TIMER_AUTO_CLOSE, POPUP_AUTO_CLOSE_MS);
+    const int before = m_nSelected;
     if (!initial && move != MOVE_NONE) m_nSelected = MoveSelection(m_nSelected, m_nButtons, move);
     if (m_nButtons == 3) {
         m_strCaption.LoadString(SlotCaption(m_nSelected));
@@ -180,7 +183,7 @@ void CKadoDlg::RefreshSelection(bool initial, SelectionMove move) {
         m_strCaption.LoadString(m_bBtPresent ? IDS_CAPTION_BT_ON : IDS_CAPTION_WLAN_ON);
         Invalidate(TRUE);
     }
-    if (!initial) FocusSelection();
+    if (m_nSelected != before) AnnounceSelection();
 }
 
 void CKadoDlg::SetHighlights(BYTE a, BYTE b, BYTE c) {
@@ -264,9 +267,10 @@ BOOL CKadoDlg::PreTranslateMessage(MSG* msg) {
         for (int slot = 0; slot < 3; ++slot) {
             if (static_cast<UINT>(id) != BUTTON_IDS[slot]) continue;
             m_strCaption.LoadString(SlotCaption(slot));
+            if (slot == m_nSelected) continue;
             m_nSelected = slot;
+            AnnounceSelection();
         }
-        FocusSelection();
         // The hovered button shows its own hover look instead.
         SetHighlights(0, 0, 0);
         Invalidate(TRUE);

@@ -6,7 +6,8 @@
 // by itself after a while untouched.
 //
 // For assistive technology the pop-up is named, each button is named by its caption line,
-// and the keyboard focus is on the highlighted button, so the system announces every move.
+// the keyboard focus starts on the highlighted button, and every move of the highlight
+// raises the focus event that screen readers announce.
 //
 // Keys arrive from the keyboard hook as WM_SCANHOOK_KEY while the pop-up holds the hook.
 // The radio state is read once, when the pop-up opens. UI thread only; the object lives on
@@ -35,10 +36,10 @@ class CKadoDlg : public CTPDialog {
     // Names each shown button by its caption line; while the pop-up is still hidden.
     void NameButtons();
     // Restarts the count-down (unless the pointer is inside), moves the selection, and
-    // shows it: highlight and caption, and the focus unless initial.
+    // shows it: highlight and caption, and the focus event when it moved.
     void RefreshSelection(bool initial, SelectionMove move);
-    // Moves the keyboard focus to the highlighted button while the pop-up is active.
-    void FocusSelection();
+    // Raises the focus event for the highlighted button while the pop-up is active.
+    void AnnounceSelection();
     void SetHighlights(BYTE a, BYTE b, BYTE c);
     // Writes the selected combination unless it is already in force, then has the tray
     // refresh.

@@ -1,6 +1,6 @@
 // The radio pop-ups as a screen reader meets them: the names of the pop-up and of its
-// buttons, the button with the focus, and the focus events raised as the highlight moves,
-// all read through Active Accessibility from this process.
+// buttons, the button with the focus when it opens, and the focus events raised as the
+// highlight moves, all read through Active Accessibility from this process.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -43,16 +43,21 @@ protected:
         for (const NamedButton& b : buttons) EXPECT_EQ(AccName(::GetDlgItem(popup, b.id)), b.name) << b.id;
     }
 
-    // Waits until the last focus event is about button id, and checks that the event names
-    // it and that the button says it has the focus.
-    static void ExpectFocusOn(HWND popup, const FocusEvents& events, const NamedButton& button) {
+    // Waits until the last focus event is about the button, and checks that the event
+    // names it.
+    static void ExpectAnnounced(HWND popup, const FocusEvents& events, const NamedButton& button) {
         HWND hwnd = ::GetDlgItem(popup, button.id);
         EXPECT_TRUE(WaitUntil([&] { return !events.Seen().empty() && events.Seen().back().hwnd == hwnd; }))
             << "no focus event for " << button.id;
         if (!events.Seen().empty()) {
             EXPECT_EQ(AccName(events.Seen().back()), button.name);
         }
-        EXPECT_TRUE(AccFocused(hwnd)) << button.id << " does not have the focus";
+    }
+
+    // Lets a moment pass and checks that no focus event came.
+    static void ExpectNothingAnnounced(const FocusEvents& events) {
+        PumpFor(300);
+        EXPECT_TRUE(events.Seen().empty()) << "a focus event for " << ::GetDlgCtrlID(events.Seen().front().hwnd);
     }
 
     ComThread m_com;
@@ -98,8 +103,9 @@ TEST_F(KadoPopupAccess, EachPopupAndButtonIsNamedAndTheHighlightedButtonHasTheFo
         HWND popup = OpenPopupByHotkey();
         ASSERT_NE(popup, nullptr);
         ExpectNames(popup, k.popup, k.buttons);
-        // The event a screen reader announces the opened pop-up's button from.
-        ExpectFocusOn(popup, events, k.focused);
+        // What a screen reader announces of the opened pop-up: the button with the focus.
+        ExpectAnnounced(popup, events, k.focused);
+        EXPECT_TRUE(AccFocused(::GetDlgItem(popup, k.focused.id))) << k.focused.id << " does not have the focus";
         TapScanKey(SCAN_REFRESH, false);
         EXPECT_TRUE(WaitForPopupGone());
         ASSERT_TRUE(WaitForHookAtFrame());
@@ -113,7 +119,7 @@ enum Move { SCAN_RIGHT_KEY, SCAN_LEFT_KEY, HOTKEY, VIRTUAL_LEFT_KEY, TAB_KEY, HO
 
 struct MoveCase {
     Move move;
-    int focused;  // where the highlight, and with it the focus, is afterwards
+    int highlighted;  // afterwards
     bool announced;
     const char* what;
 };
@@ -138,14 +144,14 @@ void Do(Move move, HWND popup) {
 
 }  // namespace
 
-TEST_F(KadoPopupAccess, EveryMoveOfTheHighlightMovesTheFocusAndIsAnnounced) {
+TEST_F(KadoPopupAccess, EveryMoveOfTheHighlightIsAnnounced) {
     const MoveCase moves[] = {
         {SCAN_RIGHT_KEY, 1002, true, "right arrow"},
         {HOTKEY, 1003, true, "the hotkey"},
         {SCAN_RIGHT_KEY, 1001, true, "right arrow, wrapping"},
         {SCAN_LEFT_KEY, 1003, true, "left arrow, wrapping"},
         {VIRTUAL_LEFT_KEY, 1002, true, "left arrow with its virtual-key code"},
-        {TAB_KEY, 1002, false, "Tab leaves the focus on the highlight"},
+        {TAB_KEY, 1002, false, "Tab moves nothing"},
         {HOVER_1001, 1001, true, "the pointer resting on a button"},
     };
     const std::vector<NamedButton> names = {{1001, kCurrentBoth}, {1002, kChangeWlan}, {1003, kChangeBt}};
@@ -159,14 +165,8 @@ TEST_F(KadoPopupAccess, EveryMoveOfTheHighlightMovesTheFocusAndIsAnnounced) {
         PumpFor(100);
         events.Clear();
         Do(m.move, popup);
-        const NamedButton& focused = names[static_cast<size_t>(m.focused - 1001)];
-        if (m.announced) {
-            ExpectFocusOn(popup, events, focused);
-        } else {
-            PumpFor(300);
-            EXPECT_TRUE(events.Seen().empty()) << "the focus moved";
-            EXPECT_TRUE(AccFocused(::GetDlgItem(popup, focused.id))) << focused.id << " lost the focus";
-        }
+        if (m.announced) ExpectAnnounced(popup, events, names[static_cast<size_t>(m.highlighted - 1001)]);
+        else ExpectNothingAnnounced(events);
         // The names say what each button does whichever is highlighted.
         ExpectNames(popup, kSelectionPopup, names);
     }
@@ -183,15 +183,13 @@ TEST_F(KadoPopupAccess, EveryMoveOfTheHighlightMovesTheFocusAndIsAnnounced) {
     PumpFor(100);
     events.Clear();
     TapScanKey(SCAN_RIGHT, false);
-    PumpFor(300);
-    EXPECT_TRUE(events.Seen().empty()) << "the focus moved";
-    EXPECT_TRUE(AccFocused(::GetDlgItem(popup, 1002)));
+    ExpectNothingAnnounced(events);
     TapScanKey(SCAN_REFRESH, false);
     EXPECT_TRUE(WaitForPopupGone());
     ExitKado();
 }
 
-TEST_F(KadoPopupAccess, APopupLeftForAnotherWindowTakesNoFocusBackUnderThePointer) {
+TEST_F(KadoPopupAccess, APopupLeftForAnotherWindowAnnouncesNothingUnderThePointer) {
     StartKado();
     HWND popup = OpenPopupByHotkey();
     ASSERT_NE(popup, nullptr);
@@ -206,12 +204,49 @@ TEST_F(KadoPopupAccess, APopupLeftForAnotherWindowTakesNoFocusBackUnderThePointe
     RECT r;
     ::GetWindowRect(::GetDlgItem(popup, 1002), &r);
     MoveMouseTo((r.left + r.right) / 2, (r.top + r.bottom) / 2);
-    PumpFor(500);
-    EXPECT_TRUE(events.Seen().empty()) << "the pop-up announced a button the user is not at";
+    PumpFor(200);
+    ExpectNothingAnnounced(events);
     EXPECT_EQ(::GetForegroundWindow(), elsewhere);
     MoveMouseTo(kRestingPointer.x, kRestingPointer.y);
     TapScanKey(SCAN_REFRESH, false);
     EXPECT_TRUE(WaitForPopupGone());
     ::DestroyWindow(elsewhere);
+    ExitKado();
+}
+
+namespace {
+
+// The window of the pop-up's process just above popup in the Z order, or null.
+HWND ProcessWindowAbove(HWND popup) {
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(popup, &pid);
+    for (HWND w = ::GetWindow(popup, GW_HWNDPREV); w; w = ::GetWindow(w, GW_HWNDPREV)) {
+        DWORD owner = 0;
+        ::GetWindowThreadProcessId(w, &owner);
+        if (owner == pid && ::IsWindowVisible(w)) return w;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+TEST_F(KadoPopupAccess, AnnouncingAMoveLeavesTheButtonsTooltipInFront) {
+    StartKado();
+    HWND popup = OpenPopupByHotkey();
+    ASSERT_NE(popup, nullptr);
+    RECT r;
+    ::GetWindowRect(::GetDlgItem(popup, 1002), &r);
+    MoveMouseTo((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    HWND tip = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (tip = ProcessWindowAbove(popup)) != nullptr; })) << "no tooltip";
+    char cls[32] = {};
+    ::GetClassNameA(tip, cls, sizeof cls);
+    ASSERT_STREQ(cls, "tooltips_class32");
+    TapScanKey(SCAN_RIGHT, false);
+    PumpFor(300);
+    EXPECT_EQ(ProcessWindowAbove(popup), tip) << "the pop-up came in front of its tooltip";
+    MoveMouseTo(kRestingPointer.x, kRestingPointer.y);
+    TapScanKey(SCAN_REFRESH, false);
+    EXPECT_TRUE(WaitForPopupGone());
     ExitKado();
 }
