@@ -54,6 +54,14 @@ protected:
         }
     }
 
+    // The same, and once things have settled no event was about anything else.
+    static void ExpectAnnouncedAlone(HWND popup, const FocusEvents& events, const NamedButton& button) {
+        ExpectAnnounced(popup, events, button);
+        PumpFor(200);
+        for (const WinEvent& e : events.Seen())
+            EXPECT_EQ(::GetDlgCtrlID(e.hwnd), button.id) << "a focus event for another window";
+    }
+
     // Lets a moment pass and checks that no focus event came.
     static void ExpectNothingAnnounced(const FocusEvents& events) {
         PumpFor(300);
@@ -115,7 +123,7 @@ TEST_F(KadoPopupAccess, EachPopupAndButtonIsNamedAndTheHighlightedButtonHasTheFo
 
 namespace {
 
-enum Move { SCAN_RIGHT_KEY, SCAN_LEFT_KEY, HOTKEY, VIRTUAL_LEFT_KEY, TAB_KEY, HOVER_1001 };
+enum Move { SCAN_RIGHT_KEY, SCAN_LEFT_KEY, HOTKEY, VIRTUAL_RIGHT_KEY, TAB_KEY, HOVER_1001 };
 
 struct MoveCase {
     Move move;
@@ -131,7 +139,7 @@ void Do(Move move, HWND popup) {
         case HOTKEY: TapScanKey(SCAN_HOTKEY, true); break;
         // What a keyboard sends: the dialog reads the virtual-key code as the hook reads
         // the scan code.
-        case VIRTUAL_LEFT_KEY: TapVirtualKey(VK_LEFT); break;
+        case VIRTUAL_RIGHT_KEY: TapVirtualKey(VK_RIGHT); break;
         case TAB_KEY: TapVirtualKey(VK_TAB); break;
         case HOVER_1001: {
             RECT r;
@@ -148,9 +156,9 @@ TEST_F(KadoPopupAccess, EveryMoveOfTheHighlightIsAnnounced) {
     const MoveCase moves[] = {
         {SCAN_RIGHT_KEY, 1002, true, "right arrow"},
         {HOTKEY, 1003, true, "the hotkey"},
-        {SCAN_RIGHT_KEY, 1001, true, "right arrow, wrapping"},
+        {VIRTUAL_RIGHT_KEY, 1001, true, "right arrow with its virtual-key code, wrapping"},
         {SCAN_LEFT_KEY, 1003, true, "left arrow, wrapping"},
-        {VIRTUAL_LEFT_KEY, 1002, true, "left arrow with its virtual-key code"},
+        {SCAN_LEFT_KEY, 1002, true, "left arrow"},
         {TAB_KEY, 1002, false, "Tab moves nothing"},
         {HOVER_1001, 1001, true, "the pointer resting on a button"},
     };
@@ -165,7 +173,7 @@ TEST_F(KadoPopupAccess, EveryMoveOfTheHighlightIsAnnounced) {
         PumpFor(100);
         events.Clear();
         Do(m.move, popup);
-        if (m.announced) ExpectAnnounced(popup, events, names[static_cast<size_t>(m.highlighted - 1001)]);
+        if (m.announced) ExpectAnnouncedAlone(popup, events, names[static_cast<size_t>(m.highlighted - 1001)]);
         else ExpectNothingAnnounced(events);
         // The names say what each button does whichever is highlighted.
         ExpectNames(popup, kSelectionPopup, names);
