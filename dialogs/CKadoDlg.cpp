@@ -56,9 +56,22 @@ const Gdiplus::PointF THREE_BUTTON_CAPTION(128, 169);
 const Gdiplus::PointF ONE_BUTTON_CAPTION(52, 127);
 const POINT ONE_BUTTON_PLACE = {14, 44};
 
-// Key messages of the Space key: the button with the focus would take them as a click.
-bool IsSpaceKey(const MSG& msg) {
-    return msg.message >= WM_KEYFIRST && msg.message <= WM_KEYLAST && msg.wParam == VK_SPACE;
+// Key messages the dialog manager would act on: Space clicks the button with the focus, Tab
+// and the arrows move the focus, which screen readers would announce instead of the
+// highlight (the arrows move the highlight through the keyboard hook).
+bool IsDialogManagerKey(const MSG& msg) {
+    if (msg.message < WM_KEYFIRST || msg.message > WM_KEYLAST) return false;
+    switch (msg.wParam) {
+        case VK_SPACE:
+        case VK_TAB:
+        case VK_LEFT:
+        case VK_RIGHT:
+        case VK_UP:
+        case VK_DOWN:
+            return true;
+        default:
+            return false;
+    }
 }
 
 }  // namespace
@@ -80,12 +93,17 @@ BOOL CKadoDlg::OnInitDialog() {
     KillTimer(TIMER_AUTO_CLOSE);
     SetTimer(TIMER_AUTO_CLOSE, POPUP_AUTO_CLOSE_MS);
     ::SetActiveWindow(m_hWnd);
+    SetAccessibleName(m_hWnd, IDS_NAME_SELECTION);
     ReadRadioState();
     SetupSkin();
+    NameButtons();
     RefreshSelection(true, MOVE_NONE);
-    const BOOL result = CTPDialog::OnInitDialog();
+    if (!CTPDialog::OnInitDialog()) return FALSE;
     CenterOnScreen(m_hWnd);
-    return result;
+    // The focus, which screen readers announce first, on the highlighted button rather
+    // than the first in the tab order: FALSE keeps it there.
+    ::SetFocus(SlotButton(m_nSelected).m_hWnd);
+    return FALSE;
 }
 
 void CKadoDlg::ReadRadioState() {
@@ -134,12 +152,28 @@ void CKadoDlg::SetupSkin() {
 }
 
 UINT CKadoDlg::SlotCaption(int slot) const {
-    return slot == m_nCurrent ? CURRENT_CAPTIONS[slot] : CHANGE_CAPTIONS[slot];
+    const RadioChoice choice = m_choices[slot];
+    return slot == m_nCurrent ? CURRENT_CAPTIONS[choice] : CHANGE_CAPTIONS[choice];
+}
+
+CTPButton& CKadoDlg::SlotButton(int slot) { return m_btn[m_nButtons == 1 ? 1 : slot]; }
+
+void CKadoDlg::NameButtons() {
+    for (int slot = 0; slot < m_nButtons; ++slot) SetAccessibleName(SlotButton(slot).m_hWnd, SlotCaption(slot));
+}
+
+void CKadoDlg::AnnounceSelection() {
+    // Not from a pop-up the user has left for another window.
+    if (m_nButtons == 0 || ::GetActiveWindow() != m_hWnd) return;
+    // The event alone: moving the focus itself would raise it as well, but under Wine it
+    // also brings the pop-up in front of its own tooltip.
+    ::NotifyWinEvent(EVENT_OBJECT_FOCUS, SlotButton(m_nSelected).m_hWnd, OBJID_CLIENT, CHILDID_SELF);
 }
 
 void CKadoDlg::RefreshSelection(bool initial, SelectionMove move) {
     KillTimer(TIMER_AUTO_CLOSE);
     if (!m_bTracking) SetTimer(TIMER_AUTO_CLOSE, POPUP_AUTO_CLOSE_MS);
+    const int before = m_nSelected;
     if (!initial && move != MOVE_NONE) m_nSelected = MoveSelection(m_nSelected, m_nButtons, move);
     if (m_nButtons == 3) {
         m_strCaption.LoadString(SlotCaption(m_nSelected));
@@ -149,6 +183,7 @@ void CKadoDlg::RefreshSelection(bool initial, SelectionMove move) {
         m_strCaption.LoadString(m_bBtPresent ? IDS_CAPTION_BT_ON : IDS_CAPTION_WLAN_ON);
         Invalidate(TRUE);
     }
+    if (m_nSelected != before) AnnounceSelection();
 }
 
 void CKadoDlg::SetHighlights(BYTE a, BYTE b, BYTE c) {
@@ -225,14 +260,16 @@ LRESULT CKadoDlg::OnScanHookKey(WPARAM flags, LPARAM scanCode) {
 
 BOOL CKadoDlg::PreTranslateMessage(MSG* msg) {
     m_tooltip.RelayEvent(msg);
-    if (IsSpaceKey(*msg)) return TRUE;
+    if (IsDialogManagerKey(*msg)) return TRUE;
     if (msg->message == WM_MOUSEMOVE) KillTimer(TIMER_AUTO_CLOSE);
     if (HasThreeButtons() && msg->message == WM_MOUSEHOVER) {
         const int id = ::GetDlgCtrlID(msg->hwnd);
         for (int slot = 0; slot < 3; ++slot) {
             if (static_cast<UINT>(id) != BUTTON_IDS[slot]) continue;
             m_strCaption.LoadString(SlotCaption(slot));
+            if (slot == m_nSelected) continue;
             m_nSelected = slot;
+            AnnounceSelection();
         }
         // The hovered button shows its own hover look instead.
         SetHighlights(0, 0, 0);

@@ -5,6 +5,10 @@
 // or Enter writes the chosen combination and asks the tray to show it; the pop-up closes
 // by itself after a while untouched.
 //
+// For assistive technology the pop-up is named, each button is named by its caption line,
+// the keyboard focus starts on the highlighted button, and every move of the highlight
+// raises the focus event that screen readers announce.
+//
 // Keys arrive from the keyboard hook as WM_SCANHOOK_KEY while the pop-up holds the hook.
 // The radio state is read once, when the pop-up opens. UI thread only; the object lives on
 // its opener's stack for one DoModal.
@@ -29,9 +33,13 @@ class CKadoDlg : public CTPDialog {
     void ReadRadioState();
     // Buttons, pictures, tips and choice slots for the radios fitted.
     void SetupSkin();
+    // Names each shown button by its caption line; while the pop-up is still hidden.
+    void NameButtons();
     // Restarts the count-down (unless the pointer is inside), moves the selection, and
-    // shows it: highlight and caption.
+    // shows it: highlight and caption, and the focus event when it moved.
     void RefreshSelection(bool initial, SelectionMove move);
+    // Raises the focus event for the highlighted button while the pop-up is active.
+    void AnnounceSelection();
     void SetHighlights(BYTE a, BYTE b, BYTE c);
     // Writes the selected combination unless it is already in force, then has the tray
     // refresh.
@@ -76,5 +84,7 @@ private:
     void SelectAndApply(int slot);
     // The caption of a slot: "Current Status" for the one in force, else "Change Status".
     UINT SlotCaption(int slot) const;
+    // The button of a slot: the middle one holds the only slot of the one-button layout.
+    CTPButton& SlotButton(int slot);
     bool HasThreeButtons() const { return m_bWlanPresent && m_bBtPresent; }
 };

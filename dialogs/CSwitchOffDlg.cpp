@@ -35,15 +35,17 @@ const char BACKGROUND[] = "image/W1x_map.png";
 const char BUTTON_POSITIONS[] = "image/koff_main.pos.txt";
 const Gdiplus::PointF CAPTION_PLACE(52, 127);
 
-// The grey picture (through its image list) and the caption for the radios fitted.
+// The grey picture (through its image list), the caption and the button's name for the
+// radios fitted.
 struct SwitchOffLook {
     const char* imageList;
     UINT caption;
+    UINT name;
 };
 SwitchOffLook ChooseLook(bool wlanPresent, bool btPresent) {
-    if (wlanPresent && !btPresent) return {"image/nwl_main.txt", IDS_CAPTION_WLAN_OFF};
-    if (btPresent && !wlanPresent) return {"image/nbt_main.txt", IDS_CAPTION_BT_OFF};
-    return {"image/nall_main.txt", IDS_CAPTION_ALL_OFF};
+    if (wlanPresent && !btPresent) return {"image/nwl_main.txt", IDS_CAPTION_WLAN_OFF, IDS_NAME_WLAN_OFF};
+    if (btPresent && !wlanPresent) return {"image/nbt_main.txt", IDS_CAPTION_BT_OFF, IDS_NAME_BT_OFF};
+    return {"image/nall_main.txt", IDS_CAPTION_ALL_OFF, IDS_NAME_ALL_OFF};
 }
 
 }  // namespace
@@ -69,6 +71,7 @@ BOOL CSwitchOffDlg::OnInitDialog() {
     if (CWnd* button = GetDlgItem(IDC_BTN_SWITCH_OFF))
         AddPopupTip(m_tooltip, m_strTip, *button, IDS_HINT_ALL_OFF);
     m_strCaption.LoadString(IDS_CAPTION_ALL_OFF);
+    SetAccessibleName(m_hWnd, IDS_NAME_SWITCH_OFF);
     SetupSkin();
     const BOOL result = CTPDialog::OnInitDialog();
     CenterOnScreen(m_hWnd);
@@ -81,6 +84,7 @@ void CSwitchOffDlg::SetupSkin() {
         ChooseLook(m_controller.IsWirelessPresent() != 0, m_controller.IsBluetoothPresent() != 0);
     LoadControlSkin(&m_btn, IDC_BTN_SWITCH_OFF, PopupSkinArchive(), look.imageList, BUTTON_POSITIONS);
     m_strCaption.LoadString(look.caption);
+    SetAccessibleName(::GetDlgItem(m_hWnd, IDC_BTN_SWITCH_OFF), look.name);
 }
 
 void CSwitchOffDlg::Dismiss() {

@@ -22,7 +22,7 @@ class CSwitchOffDlg : public CTPDialog {
     BOOL PreTranslateMessage(MSG* msg) override;
     BOOL OnInitDialog() override;
 
-    // The button's picture and the caption for the radios fitted.
+    // The button's picture, the caption and the button's name for the radios fitted.
     void SetupSkin();
     // Gives up the hook and closes with IDOK.
     void Dismiss();

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <string>
 #include <vector>
 
 #include "tray/CKadoApp.h"
@@ -13,6 +14,18 @@ const SkinArchive& PopupSkinArchive() { return static_cast<CKadoApp*>(AfxGetApp(
 void AddPopupTip(CToolTipCtrl& tooltip, CString& scratch, CWnd& tool, UINT id) {
     scratch.LoadString(id);
     tooltip.AddTool(&tool, scratch);
+}
+
+void SetAccessibleName(HWND window, UINT id) {
+    CString text;
+    text.LoadString(id);
+    // The name is read as a label, where a single '&' marks a mnemonic and is dropped.
+    std::string name;
+    for (const char* c = text; *c; ++c) {
+        if (*c == '&') name += '&';
+        name += *c;
+    }
+    ::SetWindowTextA(window, name.c_str());
 }
 
 void TrackPointer(HWND popup, bool& tracking) {

@@ -1,6 +1,7 @@
 #pragma once
 // What the two radio pop-ups do alike: their tooltip, pointer tracking, caption line,
-// centring, help, and the refresh request to the tray program's frame.
+// centring, names for assistive technology, help, and the refresh request to the tray
+// program's frame.
 #include <windows.h>
 #include <gdiplus.h>
 
@@ -21,6 +22,12 @@ enum : UINT { POPUP_AUTO_CLOSE_MS = 4000 };
 // Registers tool with the tip text of string id; scratch holds the text while the control
 // copies it.
 void AddPopupTip(CToolTipCtrl& tooltip, CString& scratch, CWnd& tool, UINT id);
+
+// Names window for assistive technology with the text of string id. Screen readers read a
+// window's text as its name; the pop-ups have no caption and their buttons are owner-drawn,
+// so the text is never drawn. Set it while the pop-up is hidden: a visible button clears
+// its text area when the text changes.
+void SetAccessibleName(HWND window, UINT id);
 
 // Arms hover and leave tracking for the pop-up once, when the pointer first moves over it;
 // tracking is cleared again on WM_MOUSELEAVE.

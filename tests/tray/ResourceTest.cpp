@@ -124,6 +124,11 @@ const StringEntry kStrings[] = {
     {156, "Current Status : Bluetooth ON"},
     {158, "WiFi OFF"},
     {159, "BT OFF"},
+    {160, "Kado: choose which radios are on"},
+    {161, "Kado: the hard radio switch is off"},
+    {162, "Bluetooth and WiFi are off. The hard switch must be ON."},
+    {163, "WiFi is off. The hard switch must be ON."},
+    {164, "Bluetooth is off. The hard switch must be ON."},
     {kAppTitle, "Kado"},
 };
 

@@ -28,6 +28,14 @@
 #define IDS_CURRENT_WLAN_ON     155
 #define IDS_CURRENT_BT_ON       156
 
+// Names the pop-ups and the switch-off button give assistive technology (the selection
+// buttons are named by their caption lines).
+#define IDS_NAME_SELECTION      160
+#define IDS_NAME_SWITCH_OFF     161
+#define IDS_NAME_ALL_OFF        162
+#define IDS_NAME_WLAN_OFF       163
+#define IDS_NAME_BT_OFF         164
+
 // Tray states. Each state's icon and tip share one id, so the tray icon
 // loads both with the same number.
 #define IDI_BOTH_ON             143
