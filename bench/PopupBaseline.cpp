@@ -2,7 +2,8 @@
 // window and, while armed, a low-level keyboard hook that posts every key to it; on E0 04
 // it shows a plain modal dialog of the pop-up's size (257 x 201, centred), which closes as
 // the pop-up does: on the refresh key (scan 0x71), on Esc, or after 4 s by itself.
-// Armed and disarmed by the benchmark with BASELINE_ARM (wParam 1 or 0), ended by WM_CLOSE.
+// It starts without its hook: the benchmark arms and disarms it with BASELINE_ARM (wParam 1
+// or 0) and ends it with WM_CLOSE.
 #include <windows.h>
 
 #include "bench/PopupBaseline.h"

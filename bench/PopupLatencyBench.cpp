@@ -1,14 +1,15 @@
-// PopupLatencyBench [RUNS]: the time from the radio hotkey's press (E0 04, by SendInput) to
-// the pop-up being visible: Kado's visible top-level dialog ("#32770" of its process), with
-// the EC in state 1F (the three-button pop-up), against PopupBaseline.exe, which shows a
-// plain dialog of the same size on the same key through its own low-level hook.
+// PopupLatencyBench [RUNS [esc]]: the time from the radio hotkey's press (E0 04, by
+// SendInput) to the pop-up being visible: Kado's visible top-level dialog ("#32770" of its
+// process), with the EC in state 1F (the three-button pop-up), against PopupBaseline.exe,
+// which shows a plain dialog of the same size on the same key through its own low-level
+// hook.
 //
 // Both programs run side by side for the whole sitting and take turns; only the one whose
 // turn it is has a keyboard hook. The baseline is armed and disarmed by a message; Kado's
 // frame drops and reinstalls its hook on the session lock and unlock notifications, which
 // are delivered to it here as the window messages the system sends. Each pop-up is closed
-// with the refresh key (scan 0x71), then a fixed pause lets the hook return to the frame
-// (and the desktop settle) before the next turn.
+// with the refresh key (scan 0x71; with "esc", with Esc by virtual-key code), then a fixed
+// pause lets the hook return to the frame (and the desktop settle) before the next turn.
 #include "bench/BenchKado.h"
 #include "bench/PopupBaseline.h"
 
@@ -16,6 +17,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -23,6 +25,8 @@ const WORD SCAN_HOTKEY = 0x04, SCAN_REFRESH = 0x71;
 const DWORD SETTLE_MS = 400;     // after arming, and after a pop-up has gone
 const DWORD SHOWN_MS = 200;      // the pop-up stays up this long, as if looked at
 const double TIMEOUT_MS = 3000;  // below the pop-ups' own 4 s
+
+bool s_bCloseWithEsc = false;
 
 void SendScan(WORD scan, bool extended, bool release) {
     INPUT in = {};
@@ -116,12 +120,25 @@ double OneRun(const Contestant& c, const Contestant& other) {
         fprintf(stderr, "%s answered %s's hotkey too\n", other.name, c.name);
         shown = -1;
     }
-    SendScan(SCAN_REFRESH, false, false);
-    SendScan(SCAN_REFRESH, false, true);
+    if (s_bCloseWithEsc) {
+        // Dialogs read Esc by its virtual-key code, which a scan code alone leaves 0 here.
+        INPUT esc[2] = {};
+        for (INPUT& key : esc) {
+            key.type = INPUT_KEYBOARD;
+            key.ki.wVk = VK_ESCAPE;
+            key.ki.wScan = static_cast<WORD>(::MapVirtualKeyA(VK_ESCAPE, MAPVK_VK_TO_VSC));
+        }
+        esc[1].ki.dwFlags = KEYEVENTF_KEYUP;
+        ::SendInput(2, esc, sizeof(INPUT));
+    } else {
+        SendScan(SCAN_REFRESH, false, false);
+        SendScan(SCAN_REFRESH, false, true);
+    }
     const double closing = NowMs();
-    while ((VisiblePopup(c.pid) || VisiblePopup(other.pid)) && NowMs() - closing < 5000) PumpBriefly();
+    // Well before the pop-ups' own 4 s, so a key that did not close it is seen.
+    while ((VisiblePopup(c.pid) || VisiblePopup(other.pid)) && NowMs() - closing < 2000) PumpBriefly();
     if (VisiblePopup(c.pid)) {
-        fprintf(stderr, "%s: the pop-up did not close on the refresh key\n", c.name);
+        fprintf(stderr, "%s: the pop-up did not close on %s\n", c.name, s_bCloseWithEsc ? "Esc" : "the refresh key");
         shown = -1;
     }
     Pump(SETTLE_MS);  // the hook back at Kado's frame
@@ -141,6 +158,7 @@ HWND WaitForWindow(const char* cls, DWORD ms) {
 
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? atoi(argv[1]) : 30;
+    s_bCloseWithEsc = argc > 2 && std::strcmp(argv[2], "esc") == 0;
     if (TrayProgramWindow() || ::FindWindowA(BASELINE_WINDOW_CLASS, nullptr)) {
         fprintf(stderr, "a tray program or a baseline is already running; end it first\n");
         return 1;
