@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "skin/AlphaRegion.h"
+#include "skin/AlphaRegionGdiplus.h"
 #include "skin/CTPButton.h"
 #include "skin/ScratchFile.h"
 #include "skin/SkinListScan.h"
@@ -175,19 +176,11 @@ void CTPDialog::ApplyRegion() {
 }
 
 HRGN CTPDialog::CreateRegionFromAlpha(Gdiplus::Bitmap* image, BYTE key) {
-    const UINT width = image ? image->GetWidth() : 0;
-    const UINT height = image ? image->GetHeight() : 0;
-    const AlphaRegion region =
-        BuildAlphaRegion(width, height, key, [image](uint32_t x, uint32_t y) -> std::optional<uint8_t> {
-            Gdiplus::Color color;
-            if (image->GetPixel(static_cast<INT>(x), static_cast<INT>(y), &color) != Gdiplus::Ok) {
-                return std::nullopt;
-            }
-            return color.GetA();
-        });
-    const std::vector<uint8_t> data = RegionDataBytes(region);
-    return ::ExtCreateRegion(nullptr, static_cast<DWORD>(data.size()),
-                             reinterpret_cast<const RGNDATA*>(data.data()));
+    // One LockBits instead of a GDI+ call per pixel (bench/region_build.sh). Locked bits have
+    // no pixel that fails alone; a bitmap that cannot be locked is read pixel by pixel, so
+    // a pixel that cannot be read still counts as the last one that could.
+    const std::optional<AlphaRegion> locked = AlphaRegionFromLockedBits(image, key);
+    return CreateRegionFromRuns(locked ? *locked : AlphaRegionByPixel(image, key));
 }
 
 LRESULT CTPDialog::OnDwmMessage(WPARAM, LPARAM) { return 1; }

@@ -62,7 +62,9 @@ class CTPDialog : public CDialog {
 
     // A region of every pixel of image whose alpha differs from key, in image coordinates;
     // the caller owns it until a window takes it. Pixels that cannot be read count as the
-    // last one that could (opaque before the first).
+    // last one that could (opaque before the first). Read from the bitmap's bits locked once
+    // as 32bpp ARGB, where no single pixel can fail; a bitmap that cannot be locked is read
+    // one pixel at a time (skin/AlphaRegionGdiplus.h).
     static HRGN CreateRegionFromAlpha(Gdiplus::Bitmap* image, BYTE key);
 
     // The running system's version code (skin/WindowsVersion.h), or the test seam's.

@@ -1,0 +1,214 @@
+// PopupLatencyBench [RUNS [esc]]: the time from the radio hotkey's press (E0 04, by
+// SendInput) to the pop-up being visible: Kado's visible top-level dialog ("#32770" of its
+// process), with the EC in state 1F (the three-button pop-up), against PopupBaseline.exe,
+// which shows a plain dialog of the same size on the same key through its own low-level
+// hook.
+//
+// Both programs run side by side for the whole sitting and take turns; only the one whose
+// turn it is has a keyboard hook. The baseline is armed and disarmed by a message; Kado's
+// frame drops and reinstalls its hook on the session lock and unlock notifications, which
+// are delivered to it here as the window messages the system sends. Each pop-up is closed
+// with the refresh key (scan 0x71; with "esc", with Esc by virtual-key code), then a fixed
+// pause lets the hook return to the frame (and the desktop settle) before the next turn.
+#include "bench/BenchKado.h"
+#include "bench/PopupBaseline.h"
+
+#include <wtsapi32.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <utility>
+
+namespace {
+
+const WORD SCAN_HOTKEY = 0x04, SCAN_REFRESH = 0x71;
+const DWORD SETTLE_MS = 400;     // after arming, and after a pop-up has gone
+const DWORD SHOWN_MS = 200;      // the pop-up stays up this long, as if looked at
+const double TIMEOUT_MS = 3000;  // below the pop-ups' own 4 s
+
+bool s_bCloseWithEsc = false;
+
+void SendScan(WORD scan, bool extended, bool release) {
+    INPUT in = {};
+    in.type = INPUT_KEYBOARD;
+    in.ki.wScan = scan;
+    in.ki.dwFlags = KEYEVENTF_SCANCODE | (extended ? KEYEVENTF_EXTENDEDKEY : 0) | (release ? KEYEVENTF_KEYUP : 0);
+    ::SendInput(1, &in, sizeof in);
+}
+
+struct PopupSearch {
+    DWORD pid;
+    HWND found;
+};
+
+BOOL CALLBACK MatchPopup(HWND hWnd, LPARAM param) {
+    auto* s = reinterpret_cast<PopupSearch*>(param);
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(hWnd, &pid);
+    if (pid != s->pid || !::IsWindowVisible(hWnd)) return TRUE;
+    char cls[32] = {};
+    ::GetClassNameA(hWnd, cls, sizeof cls);
+    if (std::strcmp(cls, "#32770") != 0) return TRUE;
+    s->found = hWnd;
+    return FALSE;
+}
+
+HWND VisiblePopup(DWORD pid) {
+    PopupSearch s{pid, nullptr};
+    ::EnumWindows(MatchPopup, reinterpret_cast<LPARAM>(&s));
+    return s.found;
+}
+
+// Handles this program's messages and waits about a millisecond: the tray program joins
+// the input of the program in front while its pop-up opens, and may send to us.
+void PumpBriefly() {
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&msg);
+    ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 1, QS_ALLINPUT);
+}
+
+struct Contestant {
+    const char* name;
+    DWORD pid;
+    HWND hwnd;  // the window that arms and disarms it
+    bool kado;
+};
+
+void Arm(const Contestant& c, bool on) {
+    DWORD_PTR ignored;
+    if (c.kado) {
+        ::SendMessageTimeoutA(c.hwnd, WM_WTSSESSION_CHANGE, on ? WTS_SESSION_UNLOCK : WTS_SESSION_LOCK, 0,
+                              SMTO_NORMAL, 5000, &ignored);
+    } else {
+        ::SendMessageTimeoutA(c.hwnd, BASELINE_ARM, on ? 1 : 0, 0, SMTO_NORMAL, 5000, &ignored);
+    }
+}
+
+// True when popup has the radio pop-up's size and, for Kado in state 1F, its three buttons.
+bool LooksRight(const Contestant& c, HWND popup) {
+    RECT r = {};
+    ::GetWindowRect(popup, &r);
+    bool right = r.right - r.left == POPUP_WIDTH && r.bottom - r.top == POPUP_HEIGHT;
+    for (int id = 1001; c.kado && id <= 1003; ++id) right = right && ::IsWindowVisible(::GetDlgItem(popup, id));
+    if (!right) fprintf(stderr, "%s: the pop-up is %ld x %ld, or lacks its buttons\n", c.name, r.right - r.left, r.bottom - r.top);
+    return right;
+}
+
+// One press of the hotkey: milliseconds until the pop-up is visible, or -1. The other
+// contestant must show nothing meanwhile.
+double OneRun(const Contestant& c, const Contestant& other) {
+    Arm(c, true);
+    Pump(SETTLE_MS);
+    if (VisiblePopup(c.pid)) {
+        fprintf(stderr, "%s: a pop-up is already up\n", c.name);
+        return -1;
+    }
+    const double t0 = NowMs();
+    SendScan(SCAN_HOTKEY, true, false);
+    SendScan(SCAN_HOTKEY, true, true);
+    double shown = -1;
+    while (NowMs() - t0 < TIMEOUT_MS) {
+        if (VisiblePopup(c.pid)) {
+            shown = NowMs() - t0;
+            break;
+        }
+        PumpBriefly();
+    }
+    Pump(SHOWN_MS);
+    if (shown >= 0 && !LooksRight(c, VisiblePopup(c.pid))) shown = -1;
+    if (VisiblePopup(other.pid)) {
+        fprintf(stderr, "%s answered %s's hotkey too\n", other.name, c.name);
+        shown = -1;
+    }
+    if (s_bCloseWithEsc) {
+        // Dialogs read Esc by its virtual-key code, which a scan code alone leaves 0 here.
+        INPUT esc[2] = {};
+        for (INPUT& key : esc) {
+            key.type = INPUT_KEYBOARD;
+            key.ki.wVk = VK_ESCAPE;
+            key.ki.wScan = static_cast<WORD>(::MapVirtualKeyA(VK_ESCAPE, MAPVK_VK_TO_VSC));
+        }
+        esc[1].ki.dwFlags = KEYEVENTF_KEYUP;
+        ::SendInput(2, esc, sizeof(INPUT));
+    } else {
+        SendScan(SCAN_REFRESH, false, false);
+        SendScan(SCAN_REFRESH, false, true);
+    }
+    const double closing = NowMs();
+    // Well before the pop-ups' own 4 s, so a key that did not close it is seen.
+    while ((VisiblePopup(c.pid) || VisiblePopup(other.pid)) && NowMs() - closing < 2000) PumpBriefly();
+    if (VisiblePopup(c.pid)) {
+        fprintf(stderr, "%s: the pop-up did not close on %s\n", c.name, s_bCloseWithEsc ? "Esc" : "the refresh key");
+        shown = -1;
+    }
+    Pump(SETTLE_MS);  // the hook back at Kado's frame
+    Arm(c, false);
+    return shown;
+}
+
+HWND WaitForWindow(const char* cls, DWORD ms) {
+    for (DWORD waited = 0; waited < ms; waited += 10) {
+        if (HWND hWnd = ::FindWindowA(cls, nullptr)) return hWnd;
+        Pump(10);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int runs = argc > 1 ? atoi(argv[1]) : 30;
+    s_bCloseWithEsc = argc > 2 && std::strcmp(argv[2], "esc") == 0;
+    if (TrayProgramWindow() || ::FindWindowA(BASELINE_WINDOW_CLASS, nullptr)) {
+        fprintf(stderr, "a tray program or a baseline is already running; end it first\n");
+        return 1;
+    }
+    HWND keeper = ::CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
+
+    PROCESS_INFORMATION kado = StartProgram(BinFile("Kado.exe"));
+    for (int i = 0; i < 1000 && !TrayIconShown(); ++i) Pump(10);
+    HWND frame = WaitForWindow("ZentaraClass", 10000);
+    PROCESS_INFORMATION baseline = StartProgram(BinFile("PopupBaseline.exe"));
+    HWND baseWnd = WaitForWindow(BASELINE_WINDOW_CLASS, 10000);
+    if (!frame || !baseWnd) {
+        fprintf(stderr, "Kado or the baseline did not start\n");
+        return 1;
+    }
+    Pump(500);
+    const Contestant ours{"Kado", kado.dwProcessId, frame, true};
+    const Contestant base{"baseline", baseline.dwProcessId, baseWnd, false};
+    Arm(ours, false);
+
+    std::vector<double> tOurs, tBase;
+    int failed = 0;
+    for (int i = -2; i < runs; ++i) {  // two pairs to warm both
+        // The order swaps each pair, so neither always follows the other.
+        const Contestant* order[2] = {&ours, &base};
+        if (i % 2) std::swap(order[0], order[1]);
+        for (const Contestant* c : order) {
+            const double t = OneRun(*c, c->kado ? base : ours);
+            if (t < 0) {
+                ++failed;
+                continue;
+            }
+            if (i >= 0) (c->kado ? tOurs : tBase).push_back(t);
+        }
+    }
+
+    Arm(ours, true);
+    ::PostMessageA(baseWnd, WM_CLOSE, 0, 0);
+    if (::WaitForSingleObject(baseline.hProcess, 5000) != WAIT_OBJECT_0) ::TerminateProcess(baseline.hProcess, 1);
+    ::CloseHandle(baseline.hProcess);
+    EndTrayProgram(kado.hProcess);
+    ::DestroyWindow(keeper);
+    if (tOurs.empty() || tBase.empty()) {
+        fprintf(stderr, "no complete runs\n");
+        return 1;
+    }
+    const Figures o = Summarise(tOurs), b = Summarise(tBase);
+    printf("runs: %zu Kado, %zu baseline, alternating (%d failed)\n", tOurs.size(), tBase.size(), failed);
+    printf("baseline, hotkey to plain dialog visible: median %.1f ms (min %.1f, max %.1f)\n", b.median, b.low, b.high);
+    printf("Kado, hotkey to pop-up visible:           median %.1f ms (min %.1f, max %.1f)\n", o.median, o.low, o.high);
+    printf("ratio (Kado / baseline):                  %.2f\n", o.median / b.median);
+    return failed ? 2 : 0;
+}
