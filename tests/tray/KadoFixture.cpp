@@ -146,6 +146,9 @@ bool KadoTest::WaitForPopupGone(DWORD timeoutMs) const {
 }
 
 HWND KadoTest::OpenPopupByHotkey() {
+    // A key typed while the hook is not (yet, or again) at the frame is lost; a refresh
+    // key the frame answers shows that it is there.
+    if (!WaitForHookAtFrame()) return nullptr;
     TapScanKey(0x04, true);
     HWND popup = WaitForPopup();
     // Shown, centred and painted once it answers: it shows itself during its set-up.

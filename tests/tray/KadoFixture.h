@@ -45,7 +45,8 @@ protected:
     HWND Popup() const;
     HWND WaitForPopup(DWORD timeoutMs = 5000) const;
     bool WaitForPopupGone(DWORD timeoutMs = 5000) const;
-    // Opens the pop-up with the radio hotkey and waits until it answers.
+    // Opens the pop-up with the radio hotkey, once the hook answers at the frame, and
+    // waits until it answers.
     HWND OpenPopupByHotkey();
     // Returns once the keyboard hook reaches the frame again after a pop-up (the launcher
     // gives it back a moment after the pop-up has gone): a refresh key it answers.
