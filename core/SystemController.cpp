@@ -1,5 +1,7 @@
 #include "core/SystemController.h"
 
+#include <cstdio>
+
 #include "core/EcCall.h"
 #include "core/EcLibrary.h"
 
@@ -31,16 +33,43 @@ private:
 
 }  // namespace
 
-BOOL SystemController::ReadStatus() {
-    m_status = EC_READ_PRESET;
+// The library's result is its own and says nothing we can rely on; a read that failed
+// leaves the output byte as it was, which is what is looked for.
+bool SystemController::ReadRegister() {
     uint8_t input[1] = {EC_REG_RADIO};
+    m_status = EC_READ_PRESET;
     EcRead(input, 1, &m_status, 1);
+    if (m_status != EC_READ_PRESET) return true;
+    uint8_t again = EC_READ_PRESET_AGAIN;
+    EcRead(input, 1, &again, 1);
+    if (again == EC_READ_PRESET_AGAIN) return false;
+    m_status = again;
+    return true;
+}
+
+BOOL SystemController::ReadStatus() {
+    if (!ReadRegister()) {
+        ++m_nFailedReads;
+        ::OutputDebugStringA(g_pfnEvaluate ? "SystemController: read of register BB failed: the "
+                                             "output byte kept the presets 66 and 99"
+                                           : "SystemController: read of register BB failed: "
+                                             "no EC library bound");
+    }
     return TRUE;
 }
 
 BOOL SystemController::SetRadioBit(uint8_t mask, BOOL on) {
     CycleLock lock;
+    const unsigned failedBefore = m_nFailedReads;
     ReadStatus();
+    if (m_nFailedReads != failedBefore) {
+        char line[96];
+        snprintf(line, sizeof line,
+                 "SystemController: bit %02X not switched %s: the register was not read", mask,
+                 on ? "on" : "off");
+        ::OutputDebugStringA(line);
+        return TRUE;
+    }
     uint8_t input[2] = {EC_REG_RADIO,
                         static_cast<uint8_t>(on ? (m_status | mask) : (m_status & ~mask))};
     EcWrite(input, 2);
