@@ -7,6 +7,7 @@
 #include "tray/CAboutDlg.h"
 #include "tray/CMainFrame.h"
 #include "tray/CSingleInstance.h"
+#include "tray/KadoMessages.h"
 #include "tray/KadoNames.h"
 #include "tray/NotifyThread.h"
 #include "tray/res/resource.h"
@@ -121,7 +122,24 @@ BOOL CKadoApp::CreateMainFrame() {
     frame->ShowWindow(SW_HIDE);
     frame->UpdateWindow();
     m_hMainFrame.store(frame->m_hWnd);
+    PostPendingExit();
     return TRUE;
+}
+
+bool CKadoApp::RequestExit() {
+    m_bExitPending.store(true);
+    if (PostPendingExit()) return true;
+    ::OutputDebugStringA("CKadoApp: close request kept until start-up is complete");
+    return false;
+}
+
+// The notify thread and the start-up both call this, each after its own store (the
+// request, the frame): whichever comes second sees both, and only one takes the request.
+bool CKadoApp::PostPendingExit() {
+    HWND frame = m_hMainFrame.load();
+    if (!frame || !m_bExitPending.exchange(false)) return false;
+    ::PostMessageA(frame, WM_APP_EXIT, 0, 0);
+    return true;
 }
 
 int CKadoApp::ExitInstance() {

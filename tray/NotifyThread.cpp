@@ -18,8 +18,8 @@ UINT NotifyThreadProc(LPVOID param) {
         if (r == WAIT_OBJECT_0 + SIGNAL_NOTIFY) {
             PostToFrame(app, WM_STATUS_REFRESH);
         } else if (r == WAIT_OBJECT_0 + SIGNAL_CLOSE) {
-            PostToFrame(app, WM_APP_EXIT);
-            app->m_bStopNotify.store(true);
+            // A request kept for the start-up leaves the thread listening.
+            if (app->RequestExit()) app->m_bStopNotify.store(true);
         }
     }
     return 0;
