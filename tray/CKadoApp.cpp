@@ -186,5 +186,7 @@ void CKadoApp::OnAppAbout() {
     m_pAboutLock->Lock();
     CAboutDlg dialog;
     dialog.DoModal();
-    m_pAboutLock->Unlock();
+    // The end of the session runs the exit routine from inside the box's loop, and that
+    // releases the lock with everything else.
+    if (m_pAboutLock) m_pAboutLock->Unlock();
 }
