@@ -2,6 +2,8 @@
 
 #include <wtsapi32.h>
 
+#include <cstdio>
+
 #include "core/EcLibrary.h"
 #include "framework/CWinApp.h"
 #include "tray/KadoMessages.h"
@@ -39,6 +41,13 @@ enum : UINT {
     SCAN_DRIVER_NOTIFY = 0x62, // with the 0xE0 prefix
 };
 static_assert(LLKHF_EXTENDED == 0x01 && LLKHF_UP == 0x80, "the hook's flag bits");
+
+static void TraceFailure(const char* what) {
+    char line[160];
+    snprintf(line, sizeof line, "CMainFrame: %s (error %lu)", what,
+             static_cast<unsigned long>(::GetLastError()));
+    ::OutputDebugStringA(line);
+}
 
 CMainFrame::CMainFrame() : m_trayIcon(IDR_MAINFRAME) {}
 
@@ -94,7 +103,10 @@ LRESULT CMainFrame::OnCreate(WPARAM, LPARAM) {
     LoadEcLibrary();
     Refresh();
     m_hKeySemaphore = ::CreateSemaphoreA(nullptr, 1, 1, KADO_KEY_SEMAPHORE);
-    ::WTSRegisterSessionNotification(m_hWnd, NOTIFY_FOR_THIS_SESSION);
+    if (!m_hKeySemaphore)
+        TraceFailure("the key semaphore \"QIRA_Semaphore\" cannot be created: every hotkey is dropped");
+    if (!::WTSRegisterSessionNotification(m_hWnd, NOTIFY_FOR_THIS_SESSION))
+        TraceFailure("no session notifications: lock, unlock and console changes go unseen");
     InstallHook();
     return 0;
 }

@@ -8,6 +8,7 @@
 //   a removal or a failed shell call clears it, so the next state adds the icon anew
 //   (which is how it comes back after the notification area was recreated).
 // - Removing an icon that is not shown calls nothing and succeeds.
+// - A failed shell call is traced with its message, the icon id and the error code.
 // - The menu resource with the icon's id is loaded for each callback and destroyed again.
 #include <windows.h>
 #include <shellapi.h>
