@@ -42,6 +42,10 @@ enum : UINT {
 };
 static_assert(LLKHF_EXTENDED == 0x01 && LLKHF_UP == 0x80, "the hook's flag bits");
 
+// Broadcast by the shell when it has created the taskbar anew, with an empty notification
+// area; 0 if it could not be registered.
+static const UINT s_uTaskbarCreated = ::RegisterWindowMessageA("TaskbarCreated");
+
 static void TraceFailure(const char* what) {
     char line[160];
     snprintf(line, sizeof line, "CMainFrame: %s (error %lu)", what,
@@ -193,6 +197,19 @@ LRESULT CMainFrame::OnSessionChange(WPARAM event, LPARAM) {
             break;
     }
     return 1;
+}
+
+// The shell's message has its number only at run time, so no message-map entry can name it.
+LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == s_uTaskbarCreated && message != 0) return OnTaskbarCreated(wParam, lParam);
+    return CFrameWnd::WindowProc(message, wParam, lParam);
+}
+
+LRESULT CMainFrame::OnTaskbarCreated(WPARAM, LPARAM) {
+    // The new notification area holds no icon of ours, whatever the last call left.
+    m_trayIcon.ForgetShownIcon();
+    UpdateTrayIcon();
+    return 0;
 }
 
 LRESULT CMainFrame::OnTrayNotify(WPARAM id, LPARAM event) {
