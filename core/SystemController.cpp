@@ -4,17 +4,19 @@
 
 #include "core/EcCall.h"
 #include "core/EcLibrary.h"
+#include "framework/AfxWait.h"
 
 namespace {
 
 // Holds the session-wide cycle lock. A holder keeps it for two EC calls only; the bound
 // keeps a stopped process (a debugger, a hung library) from freezing every other user,
-// who then goes on unlocked as the EC itself would allow.
+// who then goes on unlocked as the EC itself would allow. The tray program switches on its
+// user-interface thread, which answers its keyboard hook while it waits.
 class CycleLock {
 public:
     CycleLock() : m_hMutex(::CreateMutexA(nullptr, FALSE, RADIO_CYCLE_LOCK_NAME)) {
         if (!m_hMutex) return;
-        DWORD r = ::WaitForSingleObject(m_hMutex, kWaitMs);
+        DWORD r = AfxWaitAnsweringSentMessages(m_hMutex, kWaitMs);
         m_bOwned = (r == WAIT_OBJECT_0 || r == WAIT_ABANDONED);
         if (!m_bOwned) ::OutputDebugStringA("SystemController: radio cycle lock not taken");
     }

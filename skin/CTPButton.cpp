@@ -9,6 +9,8 @@
 #include <new>
 #include <vector>
 
+#include "framework/AfxWait.h"
+
 IMPLEMENT_DYNAMIC(CTPButton, CButton)
 
 BEGIN_MESSAGE_MAP(CTPButton, CButton)
@@ -172,7 +174,7 @@ unsigned __stdcall CTPButton::AnimationThread(void* param) {
 bool CTPButton::StopAnimation() {
     if (!m_hAnimThread) return true;
     ::SetEvent(m_hAnimWake);
-    if (::WaitForSingleObject(m_hAnimThread, ANIM_STOP_WAIT_MS) != WAIT_OBJECT_0) {
+    if (AfxWaitAnsweringSentMessages(m_hAnimThread, ANIM_STOP_WAIT_MS) != WAIT_OBJECT_0) {
         Trace("animation thread did not end; its image is left allocated, thread id",
               ::GetThreadId(m_hAnimThread));
         ::CloseHandle(m_hAnimThread);

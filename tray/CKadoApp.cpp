@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "framework/AfxWait.h"
 #include "tray/CAboutDlg.h"
 #include "tray/CMainFrame.h"
 #include "tray/CSingleInstance.h"
@@ -154,7 +155,8 @@ void CKadoApp::StopSignalListener() {
     m_bStopNotify.store(true);
     if (m_pNotifyThread) {
         if (m_signalEvents[SIGNAL_NOTIFY]) m_signalEvents[SIGNAL_NOTIFY]->SetEvent();
-        if (::WaitForSingleObject(m_pNotifyThread->m_hThread, NOTIFY_STOP_WAIT_MS) != WAIT_OBJECT_0) {
+        if (AfxWaitAnsweringSentMessages(m_pNotifyThread->m_hThread, NOTIFY_STOP_WAIT_MS) !=
+            WAIT_OBJECT_0) {
             ::OutputDebugStringA("CKadoApp: the notify thread did not end; its objects are kept");
             return;
         }
