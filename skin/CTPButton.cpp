@@ -70,8 +70,12 @@ Gdiplus::Bitmap* DecodeSkinImage(IStream* stream) {
         LARGE_INTEGER start = {};
         clone->Seek(start, STREAM_SEEK_SET, nullptr);
     }
+    // GDI+'s own operator new answers a failed allocation with null and a plain new would
+    // construct on it: the memory is had first, and its failure reported.
+    void* memory = Gdiplus::DllExports::GdipAlloc(sizeof(Gdiplus::Bitmap));
     // GDI+ takes its own reference on what it keeps.
-    Gdiplus::Bitmap* bitmap = new Gdiplus::Bitmap(clone ? clone : stream);
+    Gdiplus::Bitmap* bitmap = memory ? ::new (memory) Gdiplus::Bitmap(clone ? clone : stream) : nullptr;
+    if (!bitmap) Trace("no memory for an image object of this many bytes", static_cast<unsigned long>(sizeof(Gdiplus::Bitmap)));
     if (clone) clone->Release();
     return bitmap;
 }
