@@ -49,6 +49,9 @@ class CKadoApp : public CWinApp {
     std::atomic<bool> m_bStopNotify{false};
     // A close signal that came before the frame was published, not yet posted.
     std::atomic<bool> m_bExitPending{false};
+    // Set by the notify thread when it posts a refresh, cleared by the frame as the refresh
+    // starts: notifications meanwhile are served by that refresh, not queued behind it.
+    std::atomic<bool> m_bRefreshPosted{false};
 
     // Asks the frame to end (the close signal, on the notify thread). Before the frame is
     // published the request is kept and posted by the start-up once it is; true when it

@@ -6,6 +6,7 @@
 
 #include "core/EcLibrary.h"
 #include "framework/CWinApp.h"
+#include "tray/CKadoApp.h"
 #include "tray/KadoMessages.h"
 #include "tray/KadoNames.h"
 #include "tray/TrayState.h"
@@ -147,6 +148,9 @@ LRESULT CMainFrame::OnEndSession(WPARAM ending, LPARAM lParam) {
 }
 
 LRESULT CMainFrame::OnStatusRefresh(WPARAM, LPARAM) {
+    // Cleared before the read: a notification from here on needs a refresh of its own.
+    if (CWinApp* app = AfxGetApp(); app && app->IsKindOf(RUNTIME_CLASS(CKadoApp)))
+        static_cast<CKadoApp*>(app)->m_bRefreshPosted.store(false);
     Refresh();
     return 1;
 }
