@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bench/BenchKado.h"
+#include "bench/KadoPopupWindow.h"
 #include "tests/support/Input.h"
 #include "tests/support/ProcessRunner.h"
 #include "tests/support/TrayArea.h"
@@ -53,25 +54,9 @@ void Print(const char* phase, int step, const Reading& r) {
 void Settle(HWND frame) {
     DWORD_PTR ignored;
     ::SendMessageTimeoutA(frame, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &ignored);
-    PumpFor(20);
+    Pump(20);
 }
 
-BOOL CALLBACK FindPopup(HWND hWnd, LPARAM param) {
-    auto* s = reinterpret_cast<std::pair<DWORD, HWND>*>(param);
-    DWORD pid = 0;
-    ::GetWindowThreadProcessId(hWnd, &pid);
-    char cls[16] = {};
-    ::GetClassNameA(hWnd, cls, sizeof cls);
-    if (pid != s->first || strcmp(cls, "#32770") != 0 || !::IsWindowVisible(hWnd)) return TRUE;
-    s->second = hWnd;
-    return FALSE;
-}
-
-HWND Popup(DWORD pid) {
-    std::pair<DWORD, HWND> s{pid, nullptr};
-    ::EnumWindows(FindPopup, reinterpret_cast<LPARAM>(&s));
-    return s.second;
-}
 
 // Opens the pop-up with the hotkey (again while the hook is still on its way back to the
 // frame from the last one) and closes it with the refresh key; false when it never opened.
@@ -79,13 +64,13 @@ bool PopupCycle(DWORD pid) {
     HWND popup = nullptr;
     for (int attempt = 0; attempt < 20 && !popup; ++attempt) {
         TapScanKey(0x04, true);
-        for (int i = 0; i < 25 && !(popup = Popup(pid)); ++i) PumpFor(10);
+        for (int i = 0; i < 25 && !(popup = KadoPopupWindow(pid)); ++i) Pump(10);
     }
     if (!popup) return false;
     DWORD_PTR ignored;
     ::SendMessageTimeoutA(popup, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &ignored);
     TapScanKey(0x71, false);
-    for (int i = 0; i < 500 && ::IsWindow(popup) && ::IsWindowVisible(popup); ++i) PumpFor(10);
+    for (int i = 0; i < 500 && ::IsWindow(popup) && ::IsWindowVisible(popup); ++i) Pump(10);
     return !::IsWindowVisible(popup);
 }
 
@@ -111,8 +96,8 @@ int main(int argc, char** argv) {
     WriteFileText(state, "1F\n");
 
     PROCESS_INFORMATION kado = StartProgram(BinFile("Kado.exe"));
-    for (int i = 0; i < 1000 && !TrayIconShown(); ++i) PumpFor(10);
-    PumpFor(500);
+    for (int i = 0; i < 1000 && !TrayIconShown(); ++i) Pump(10);
+    Pump(500);
     const HWND frame = TrayProgramWindow();
     HANDLE watch = ::OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ | SYNCHRONIZE, FALSE,
                                  kado.dwProcessId);

@@ -4,45 +4,18 @@
 // both radios on; meanwhile, every 10 ms, a key event is injected (the keyboard hook runs
 // on that thread) and a message is sent to the frame, and each is timed until it returns.
 #include "bench/BenchKado.h"
+#include "bench/KadoPopupWindow.h"
+#include "tests/support/Input.h"
+#include "tests/support/ProcessRunner.h"
 
 #include <cstdlib>
+#include <string>
 
-static bool WriteRegister(const char* text) {
+// The simulator's state file, which the script names.
+static std::string StateFile() {
     char path[MAX_PATH];
     DWORD n = ::GetEnvironmentVariableA("HWQX_SIM_STATE", path, sizeof path);
-    if (n == 0 || n >= sizeof path) return false;
-    HANDLE file = ::CreateFileA(path, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return false;
-    DWORD written = 0;
-    bool ok = ::WriteFile(file, text, static_cast<DWORD>(strlen(text)), &written, nullptr);
-    ::CloseHandle(file);
-    return ok;
-}
-
-static void SendScan(WORD scan, bool extended, bool up) {
-    INPUT in = {};
-    in.type = INPUT_KEYBOARD;
-    in.ki.wScan = scan;
-    in.ki.dwFlags = KEYEVENTF_SCANCODE | (extended ? KEYEVENTF_EXTENDEDKEY : 0) |
-                    (up ? KEYEVENTF_KEYUP : 0);
-    ::SendInput(1, &in, sizeof in);
-}
-
-static BOOL CALLBACK FindPopup(HWND hWnd, LPARAM param) {
-    auto* s = reinterpret_cast<std::pair<DWORD, HWND>*>(param);
-    DWORD pid = 0;
-    ::GetWindowThreadProcessId(hWnd, &pid);
-    char cls[16] = {};
-    ::GetClassNameA(hWnd, cls, sizeof cls);
-    if (pid != s->first || strcmp(cls, "#32770") != 0 || !::IsWindowVisible(hWnd)) return TRUE;
-    s->second = hWnd;
-    return FALSE;
-}
-
-static HWND Popup(DWORD pid) {
-    std::pair<DWORD, HWND> s{pid, nullptr};
-    ::EnumWindows(FindPopup, reinterpret_cast<LPARAM>(&s));
-    return s.second;
+    return n > 0 && n < sizeof path ? std::string(path, n) : std::string();
 }
 
 int main(int argc, char** argv) {
@@ -51,7 +24,7 @@ int main(int argc, char** argv) {
         fprintf(stderr, "a tray program is already running; end it first\n");
         return 1;
     }
-    if (!WriteRegister("1C\n")) {
+    if (StateFile().empty() || !WriteFileText(StateFile(), "1C\n")) {
         fprintf(stderr, "HWQX_SIM_STATE must name the simulator's state file\n");
         return 1;
     }
@@ -61,25 +34,22 @@ int main(int argc, char** argv) {
     HWND frame = TrayProgramWindow();
 
     HANDLE lock = ::CreateMutexA(nullptr, TRUE, "ZentaraRadioLock");
-    SendScan(0x04, true, false);
-    SendScan(0x04, true, true);
+    TapScanKey(0x04, true);
     HWND popup = nullptr;
-    for (int i = 0; i < 500 && !(popup = Popup(kado.dwProcessId)); ++i) Pump(10);
+    for (int i = 0; i < 500 && !(popup = KadoPopupWindow(kado.dwProcessId)); ++i) Pump(10);
     if (!popup) {
         fprintf(stderr, "the pop-up did not open\n");
         EndTrayProgram(kado.hProcess);
         return 1;
     }
     Pump(300);
-    SendScan(0x1C, false, false);
-    SendScan(0x1C, false, true);
+    TapScanKey(0x1C, false);
 
     std::vector<double> keys, messages;
     const double start = NowMs();
     while (NowMs() - start < holdMs) {
         double t0 = NowMs();
-        SendScan(0x64, false, false);  // F13: nothing acts on it
-        SendScan(0x64, false, true);
+        TapScanKey(0x64, false);  // F13: nothing acts on it
         keys.push_back(NowMs() - t0);
         t0 = NowMs();
         DWORD_PTR ignored;
