@@ -1,10 +1,10 @@
 // SoakBench [KEYS NOTIFIES POPUPS]: Kado under the simulator through KEYS refresh-key
 // presses, NOTIFIES KadoCmd switches (each notifying it) and POPUPS pop-up open/close
 // cycles (defaults 10000, 10000, 1000), in that order. Kado's handle count, GDI and USER
-// object counts and private memory are read from outside the process after every
-// thousandth step of each phase (and at its end), then compared with the first reading of
-// the phase. Exit status 0 when Kado is still running, its icon shows the final register
-// and nothing grew; 1 otherwise.
+// object counts and private memory are read from outside the process after each tenth of
+// each phase, and the last reading of a phase is compared with the one after its first
+// tenth (the first steps warm up what lasts the whole run). Exit status 0 when Kado is
+// still running, its icon shows the final register and nothing grew; 1 otherwise.
 #include <windows.h>
 #include <psapi.h>
 
@@ -134,14 +134,15 @@ int main(int argc, char** argv) {
                 fprintf(stderr, "%s: step %d failed\n", phase.name, i);
                 ok = false;
             }
-            if (i % 1000 == 0 || i == phase.steps || i == 1) {
+            const int tenth = phase.steps >= 10 ? phase.steps / 10 : 1;
+            if (i % tenth == 0 || i == phase.steps) {
                 Settle(frame);
                 const Reading r = Read(watch);
                 Print(phase.name, i, r);
-                if (i == 1) first = r;
-                if (i == phase.steps && i > 1 &&
+                if (i == tenth) first = r;
+                if (i == phase.steps && i > tenth &&
                     (r.handles > first.handles || r.gdi > first.gdi || r.user > first.user)) {
-                    printf("%s: grew from the first reading\n", phase.name);
+                    printf("%s: grew after the first tenth\n", phase.name);
                     ok = false;
                 }
             }
