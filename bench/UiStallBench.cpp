@@ -9,14 +9,6 @@
 #include "tests/support/ProcessRunner.h"
 
 #include <cstdlib>
-#include <string>
-
-// The simulator's state file, which the script names.
-static std::string StateFile() {
-    char path[MAX_PATH];
-    DWORD n = ::GetEnvironmentVariableA("HWQX_SIM_STATE", path, sizeof path);
-    return n > 0 && n < sizeof path ? std::string(path, n) : std::string();
-}
 
 int main(int argc, char** argv) {
     const double holdMs = argc > 1 ? atof(argv[1]) : 2000;
@@ -24,10 +16,10 @@ int main(int argc, char** argv) {
         fprintf(stderr, "a tray program is already running; end it first\n");
         return 1;
     }
-    if (StateFile().empty() || !WriteFileText(StateFile(), "1C\n")) {
-        fprintf(stderr, "HWQX_SIM_STATE must name the simulator's state file\n");
-        return 1;
-    }
+    // A simulated EC of this run's own, which Kado inherits.
+    TempDir dir;
+    ::SetEnvironmentVariableA("HWQX_SIM_STATE", dir.File("state.txt").c_str());
+    WriteFileText(dir.File("state.txt"), "1C\n");
     PROCESS_INFORMATION kado = StartProgram(BinFile("Kado.exe"));
     for (int i = 0; i < 1000 && !TrayIconShown(); ++i) Pump(10);
     Pump(500);

@@ -7,7 +7,4 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/tools/setup.sh"
 "$root/tools/build.sh" x86_64 Kado HWQX UiStallBench >&2
 export KADO_BUILD="${KADO_BUILD:-$root/build/x86_64}"
-state="$(mktemp -d)"
-trap 'rm -rf "$state"' EXIT
-export HWQX_SIM_STATE="Z:${state//\//\\}\\state.txt"
 "$root/tools/winerun" "$KADO_BUILD/bin/UiStallBench.exe" "${1:-2000}"
