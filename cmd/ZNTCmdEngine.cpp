@@ -68,6 +68,10 @@ BOOL ZNTCmdEngine::SetRadios(CString bluetooth, CString wireless) {
     return TRUE;
 }
 
+int ZNTCmdEngine::ExitStatus() const {
+    return m_controller.FailedReads() ? EXIT_EC_READ_FAILED : 0;
+}
+
 void ZNTCmdEngine::NotifyTrayProgram() {
     if (!::FindWindowA("ZentaraClass", nullptr)) return;
     m_pNotifyEvent = new CEvent(FALSE, FALSE, "ZentaraNotifyEvent", nullptr);

@@ -6,6 +6,10 @@
 #include "framework/CEvent.h"
 #include "framework/CString.h"
 
+// Process exit status after a command during which the EC register could not be read:
+// nothing was written then, and what was printed stands on the preset 0x66.
+enum { EXIT_EC_READ_FAILED = 4 };
+
 class ZNTCmdEngine {
 public:
     virtual ~ZNTCmdEngine() = default;
@@ -16,6 +20,8 @@ public:
     BOOL SetRadios(CString bluetooth, CString wireless);
     BOOL QueryStatus();
     void ShowUsage();
+    // 0, or EXIT_EC_READ_FAILED when a read of the command failed.
+    int ExitStatus() const;
 
     bool m_bSkipDetect = false;
     SystemController m_controller;

@@ -36,5 +36,5 @@ int main(int argc, char** argv, char** /*envp*/) {
         return EXIT_LINE_TOO_LONG;
     }
     RunCommandLine(line);
-    return 0;
+    return theEngine.ExitStatus();
 }

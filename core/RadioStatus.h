@@ -18,4 +18,6 @@ enum : uint8_t {
     EC_REG_RADIO = 0xBB,
     // Stored before every read, so a library that leaves the output alone reads as this.
     EC_READ_PRESET = 0x66,
+    // Stored before the second read of a register that came back as EC_READ_PRESET.
+    EC_READ_PRESET_AGAIN = 0x99,
 };

@@ -1,18 +1,22 @@
 #include "core/SystemController.h"
 
+#include <cstdio>
+
 #include "core/EcCall.h"
 #include "core/EcLibrary.h"
+#include "framework/AfxWait.h"
 
 namespace {
 
 // Holds the session-wide cycle lock. A holder keeps it for two EC calls only; the bound
 // keeps a stopped process (a debugger, a hung library) from freezing every other user,
-// who then goes on unlocked as the EC itself would allow.
+// who then goes on unlocked as the EC itself would allow. The tray program switches on its
+// user-interface thread, which answers its keyboard hook while it waits.
 class CycleLock {
 public:
     CycleLock() : m_hMutex(::CreateMutexA(nullptr, FALSE, RADIO_CYCLE_LOCK_NAME)) {
         if (!m_hMutex) return;
-        DWORD r = ::WaitForSingleObject(m_hMutex, kWaitMs);
+        DWORD r = AfxWaitAnsweringSentMessages(m_hMutex, kWaitMs);
         m_bOwned = (r == WAIT_OBJECT_0 || r == WAIT_ABANDONED);
         if (!m_bOwned) ::OutputDebugStringA("SystemController: radio cycle lock not taken");
     }
@@ -31,16 +35,43 @@ private:
 
 }  // namespace
 
-BOOL SystemController::ReadStatus() {
-    m_status = EC_READ_PRESET;
+// The library's result is its own and says nothing we can rely on; a read that failed
+// leaves the output byte as it was, which is what is looked for.
+bool SystemController::ReadRegister() {
     uint8_t input[1] = {EC_REG_RADIO};
+    m_status = EC_READ_PRESET;
     EcRead(input, 1, &m_status, 1);
+    if (m_status != EC_READ_PRESET) return true;
+    uint8_t again = EC_READ_PRESET_AGAIN;
+    EcRead(input, 1, &again, 1);
+    if (again == EC_READ_PRESET_AGAIN) return false;
+    m_status = again;
+    return true;
+}
+
+BOOL SystemController::ReadStatus() {
+    if (!ReadRegister()) {
+        ++m_nFailedReads;
+        ::OutputDebugStringA(g_pfnEvaluate ? "SystemController: read of register BB failed: the "
+                                             "output byte kept the presets 66 and 99"
+                                           : "SystemController: read of register BB failed: "
+                                             "no EC library bound");
+    }
     return TRUE;
 }
 
 BOOL SystemController::SetRadioBit(uint8_t mask, BOOL on) {
     CycleLock lock;
+    const unsigned failedBefore = m_nFailedReads;
     ReadStatus();
+    if (m_nFailedReads != failedBefore) {
+        char line[96];
+        snprintf(line, sizeof line,
+                 "SystemController: bit %02X not switched %s: the register was not read", mask,
+                 on ? "on" : "off");
+        ::OutputDebugStringA(line);
+        return TRUE;
+    }
     uint8_t input[2] = {EC_REG_RADIO,
                         static_cast<uint8_t>(on ? (m_status | mask) : (m_status & ~mask))};
     EcWrite(input, 2);

@@ -8,8 +8,12 @@
 //   cached status stays the value read before the write.
 // - Each read-and-write cycle holds a session-wide named lock, so two programs that
 //   switch radios at the same moment never undo each other's change.
-// - Without a bound entry point no call is made: reads leave the preset 0x66 and
-//   writes do nothing.
+// - A failed read is told from a register that holds the preset: a read that comes back
+//   as the preset 0x66 is made once more with another preset, and only when that one
+//   comes back untouched too has the read failed. m_status then keeps 0x66, and a set
+//   operation whose read failed writes nothing: a byte never read would overwrite the
+//   kill-switch, presence and reserved bits. A normal read is one call.
+// - Without a bound entry point no call is made: every read fails as above.
 #include <windows.h>
 #include "core/RadioStatus.h"
 
@@ -29,6 +33,8 @@ public:
     // One synchronous request to the radio driver; fails without effect when no device
     // handle is open (none is, so far).
     BOOL NotifyDriver(DWORD w0, DWORD w1, DWORD w2);
+    // How many reads of this instance have failed, set operations' own reads included.
+    unsigned FailedReads() const { return m_nFailedReads; }
 
     HANDLE m_hDevice = nullptr;
     RadioStatus m_status = 0;
@@ -38,6 +44,9 @@ private:
     BOOL SetRadioBit(uint8_t mask, BOOL on);
     BOOL EcRead(uint8_t* input, int32_t inputLength, uint8_t* output, int32_t outputLength);
     BOOL EcWrite(uint8_t* input, int32_t inputLength);
+    bool ReadRegister();
+
+    unsigned m_nFailedReads = 0;
 };
 
 // The notify request's first word: the bytes 'N', 'T', 'F', 'Y'.

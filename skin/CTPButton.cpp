@@ -9,6 +9,8 @@
 #include <new>
 #include <vector>
 
+#include "framework/AfxWait.h"
+
 IMPLEMENT_DYNAMIC(CTPButton, CButton)
 
 BEGIN_MESSAGE_MAP(CTPButton, CButton)
@@ -35,25 +37,55 @@ void Trace(const char* text, unsigned long value) {
 
 }  // namespace
 
+// What the animation worker uses. The button and the worker each hold a reference, and the
+// last to let go frees it all.
+struct CTPButton::Animation {
+    Animation(Gdiplus::Bitmap* image, Gdiplus::PropertyItem* delays, UINT frames, HWND hWnd,
+              HANDLE wake)
+        : pImage(image), pDelays(delays), nFrames(frames), hWnd(hWnd), hWake(wake) {
+        ::InitializeCriticalSection(&csImage);
+    }
+    ~Animation() {
+        ::DeleteCriticalSection(&csImage);
+        ::CloseHandle(hWake);
+        std::free(pDelays);
+        delete pImage;
+    }
+    void Release() {
+        if (::InterlockedDecrement(&nRefs) == 0) delete this;
+    }
+
+    LONG nRefs = 2;
+    CRITICAL_SECTION csImage;  // frame selection (worker) against drawing (GUI)
+    Gdiplus::Bitmap* pImage;
+    Gdiplus::PropertyItem* const pDelays;  // 0x5100, hundredths of a second; malloc'd
+    const UINT nFrames;
+    const HWND hWnd;
+    const HANDLE hWake;  // set to cut the worker's frame wait short and end it
+};
+
 Gdiplus::Bitmap* DecodeSkinImage(IStream* stream) {
     IStream* clone = nullptr;
     if (stream && SUCCEEDED(stream->Clone(&clone)) && clone) {
         LARGE_INTEGER start = {};
         clone->Seek(start, STREAM_SEEK_SET, nullptr);
     }
+    // GDI+'s own operator new answers a failed allocation with null and a plain new would
+    // construct on it: the memory is had first, and its failure reported.
+    void* memory = Gdiplus::DllExports::GdipAlloc(sizeof(Gdiplus::Bitmap));
     // GDI+ takes its own reference on what it keeps.
-    Gdiplus::Bitmap* bitmap = new Gdiplus::Bitmap(clone ? clone : stream);
+    Gdiplus::Bitmap* bitmap = memory ? ::new (memory) Gdiplus::Bitmap(clone ? clone : stream) : nullptr;
+    if (!bitmap) Trace("no memory for an image object of this many bytes", static_cast<unsigned long>(sizeof(Gdiplus::Bitmap)));
     if (clone) clone->Release();
     return bitmap;
 }
 
-CTPButton::CTPButton() { ::InitializeCriticalSection(&m_csImage); }
+CTPButton::CTPButton() = default;
 
 CTPButton::~CTPButton() {
     // An object destroyed while still bound never sees WM_DESTROY (the framework unbinds
     // first), so the worker may still be running here.
     ReleaseImage();
-    ::DeleteCriticalSection(&m_csImage);
 }
 
 BOOL CTPButton::LoadSkin(UINT id, CWnd* parent, IStream* stream, int cells) {
@@ -83,7 +115,6 @@ void CTPButton::SetHighlight(BYTE mark) {
 
 bool CTPButton::DecodeImage(IStream* stream) {
     ReleaseImage();
-    m_nFramePos = 0;
     m_pImage = DecodeSkinImage(stream);
     return m_pImage != nullptr;
 }
@@ -95,7 +126,6 @@ void CTPButton::MeasureImage(int cells) {
 }
 
 void CTPButton::StartAnimationIfFramed() {
-    m_nFrameCount = 0;
     const UINT dimensions = m_pImage->GetFrameDimensionsCount();
     if (dimensions == 0) return;
     std::vector<GUID> list;
@@ -105,31 +135,36 @@ void CTPButton::StartAnimationIfFramed() {
         return;
     }
     if (m_pImage->GetFrameDimensionsList(list.data(), dimensions) != Gdiplus::Ok) return;
-    m_nFrameCount = m_pImage->GetFrameCount(&list[0]);
-    if (m_nFrameCount < 2) return;
+    const UINT frames = m_pImage->GetFrameCount(&list[0]);
+    if (frames < 2) return;
 
+    Gdiplus::PropertyItem* delays = nullptr;
     const UINT size = m_pImage->GetPropertyItemSize(PropertyTagFrameDelay);
     if (size >= sizeof(Gdiplus::PropertyItem)) {
-        m_pFrameDelays = static_cast<Gdiplus::PropertyItem*>(std::malloc(size));
+        delays = static_cast<Gdiplus::PropertyItem*>(std::malloc(size));
     }
-    if (!m_pFrameDelays ||
-        m_pImage->GetPropertyItem(PropertyTagFrameDelay, size, m_pFrameDelays) != Gdiplus::Ok) {
+    if (!delays || m_pImage->GetPropertyItem(PropertyTagFrameDelay, size, delays) != Gdiplus::Ok) {
         // Without delays the first frame stays, as a still image.
-        std::free(m_pFrameDelays);
-        m_pFrameDelays = nullptr;
-        m_nFrameCount = 0;
+        std::free(delays);
         return;
     }
-
-    m_hAnimWake = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    uintptr_t thread = m_hAnimWake ? _beginthreadex(nullptr, 0, AnimationThread, this, 0, nullptr) : 0;
+    HANDLE wake = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    Animation* animation =
+        wake ? new (std::nothrow) Animation(m_pImage, delays, frames, m_hWnd, wake) : nullptr;
+    uintptr_t thread =
+        animation ? _beginthreadex(nullptr, 0, AnimationThread, animation, 0, nullptr) : 0;
     if (!thread) {
         Trace("cannot start the animation thread, error", ::GetLastError());
-        if (m_hAnimWake) ::CloseHandle(m_hAnimWake);
-        m_hAnimWake = nullptr;
-        m_nFrameCount = 0;
+        if (animation) {
+            animation->pImage = nullptr;  // stays the button's, as a still image
+            delete animation;
+        } else {
+            std::free(delays);
+            if (wake) ::CloseHandle(wake);
+        }
         return;
     }
+    m_pAnimation = animation;  // the image is the animation's from here on
     m_hAnimThread = reinterpret_cast<HANDLE>(thread);
 }
 
@@ -144,57 +179,40 @@ DWORD CTPButton::FrameDelayMs(const Gdiplus::PropertyItem* delays, UINT frame) {
 }
 
 unsigned __stdcall CTPButton::AnimationThread(void* param) {
-    auto* self = static_cast<CTPButton*>(param);
-    // The GUI thread set these before starting this thread and changes them only after
-    // StopAnimation has joined it. Working on copies keeps a thread that failed to stop in
-    // time away from the fields the GUI thread resets after giving up on it.
-    Gdiplus::Bitmap* const image = self->m_pImage;
-    const Gdiplus::PropertyItem* const delays = self->m_pFrameDelays;
-    const UINT frames = self->m_nFrameCount;
-    const HWND hWnd = self->m_hWnd;
-    const HANDLE wake = self->m_hAnimWake;
-    UINT pos = self->m_nFramePos;
-    while (frames != 0) {
-        ::EnterCriticalSection(&self->m_csImage);
-        image->SelectActiveFrame(&Gdiplus::FrameDimensionTime, pos);
-        ::LeaveCriticalSection(&self->m_csImage);
-        const DWORD delay = FrameDelayMs(delays, pos);
-        pos = (pos + 1) % frames;
-        self->m_nFramePos = pos;
+    Animation* const a = static_cast<Animation*>(param);
+    UINT pos = 0;
+    for (;;) {
+        ::EnterCriticalSection(&a->csImage);
+        a->pImage->SelectActiveFrame(&Gdiplus::FrameDimensionTime, pos);
+        ::LeaveCriticalSection(&a->csImage);
+        const DWORD delay = FrameDelayMs(a->pDelays, pos);
+        pos = (pos + 1) % a->nFrames;
         // An unbound button has no window, and InvalidateRect(nullptr) would repaint them all.
-        if (hWnd) ::InvalidateRect(hWnd, nullptr, TRUE);
+        if (a->hWnd) ::InvalidateRect(a->hWnd, nullptr, TRUE);
         // The frame's delay, cut short by StopAnimation.
-        if (::WaitForSingleObject(wake, delay) != WAIT_TIMEOUT) break;
+        if (::WaitForSingleObject(a->hWake, delay) != WAIT_TIMEOUT) break;
     }
+    a->Release();
     return 0;
 }
 
-bool CTPButton::StopAnimation() {
-    if (!m_hAnimThread) return true;
-    ::SetEvent(m_hAnimWake);
-    if (::WaitForSingleObject(m_hAnimThread, ANIM_STOP_WAIT_MS) != WAIT_OBJECT_0) {
-        Trace("animation thread did not end; its image is left allocated, thread id",
+void CTPButton::StopAnimation() {
+    ::SetEvent(m_pAnimation->hWake);
+    if (AfxWaitAnsweringSentMessages(m_hAnimThread, ANIM_STOP_WAIT_MS) != WAIT_OBJECT_0)
+        Trace("animation thread did not end; what it uses stays until it does, thread id",
               ::GetThreadId(m_hAnimThread));
-        ::CloseHandle(m_hAnimThread);
-        m_hAnimThread = nullptr;
-        m_hAnimWake = nullptr;  // still waited on by the thread: left open
-        return false;
-    }
     ::CloseHandle(m_hAnimThread);
-    ::CloseHandle(m_hAnimWake);
     m_hAnimThread = nullptr;
-    m_hAnimWake = nullptr;
-    return true;
 }
 
 void CTPButton::ReleaseImage() {
-    const bool stopped = StopAnimation();
-    m_nFrameCount = 0;
-    if (stopped) {
-        std::free(m_pFrameDelays);
+    if (m_pAnimation) {
+        StopAnimation();
+        m_pAnimation->Release();
+        m_pAnimation = nullptr;
+    } else {
         delete m_pImage;
     }
-    m_pFrameDelays = nullptr;
     m_pImage = nullptr;
 }
 
@@ -209,7 +227,6 @@ void CTPButton::DrawItem(LPDRAWITEMSTRUCT item) {
     // pressed look, unless the latch says a click of ours is under way.
     if (!m_bLatch && (item->itemState & ODS_SELECTED)) m_nState = STATE_PRESSED;
 
-    ::EnterCriticalSection(&m_csImage);
     int cell = 0;
     switch (m_nState) {
     case STATE_HOVER:
@@ -222,12 +239,20 @@ void CTPButton::DrawItem(LPDRAWITEMSTRUCT item) {
         cell = m_nHighlight == 1 ? 1 : 0;
         break;
     }
-    if (m_pImage) {
-        // No erase and no scaling: one cell, pixel for pixel, over whatever is there.
-        graphics.DrawImage(m_pImage, Gdiplus::Rect(0, 0, m_nCellWidth, m_nImageHeight),
-                           cell * m_nCellWidth, 0, m_nCellWidth, m_nImageHeight, Gdiplus::UnitPixel);
+    if (!m_pImage) return;
+    if (!m_pAnimation) {
+        DrawCell(graphics, cell);
+        return;
     }
-    ::LeaveCriticalSection(&m_csImage);
+    ::EnterCriticalSection(&m_pAnimation->csImage);
+    DrawCell(graphics, cell);
+    ::LeaveCriticalSection(&m_pAnimation->csImage);
+}
+
+void CTPButton::DrawCell(Gdiplus::Graphics& graphics, int cell) {
+    // No erase and no scaling: one cell, pixel for pixel, over whatever is there.
+    graphics.DrawImage(m_pImage, Gdiplus::Rect(0, 0, m_nCellWidth, m_nImageHeight),
+                       cell * m_nCellWidth, 0, m_nCellWidth, m_nImageHeight, Gdiplus::UnitPixel);
 }
 
 LRESULT CTPButton::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -12,8 +12,10 @@
 //   system's button.
 // - An image with two or more frames in time (an animated GIF) is stepped on a worker
 //   thread of the button's own, each frame shown for its own delay. Frame selection and
-//   drawing never overlap. The worker has ended before the image or its delay table is
-//   released: on WM_DESTROY, when SetImage replaces the image, and in the destructor.
+//   drawing never overlap. The worker is stopped on WM_DESTROY, when SetImage replaces the
+//   image, and in the destructor. What it uses (image, delay table, lock, wake event) is
+//   shared with it and freed by the last of the two to let go, so a worker that does not
+//   end within its bound never reaches into a button that is gone.
 //
 // The object owns its image, its delay table and its worker; the stream is borrowed and
 // not kept (the image reads a private clone of it).
@@ -70,11 +72,12 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    struct Animation;
     static unsigned __stdcall AnimationThread(void* param);
-    // Ends the animation thread; false when it did not end in time.
-    bool StopAnimation();
-    // Stops the animation and releases image and delays (leaking them rather than freeing
-    // them under a thread that failed to stop).
+    // Wakes the animation thread and waits a bounded time for its end.
+    void StopAnimation();
+    // Stops the animation and lets go of the image (with the animation's last reference
+    // when it has one).
     void ReleaseImage();
     // Releases the old image (its animation ended first) and decodes the new one.
     bool DecodeImage(IStream* stream);
@@ -83,19 +86,16 @@ private:
     void StartAnimationIfFramed();
     static DWORD FrameDelayMs(const Gdiplus::PropertyItem* delays, UINT frame);
     void Repaint();
+    void DrawCell(Gdiplus::Graphics& graphics, int cell);
 
     BOOL m_bLatch = FALSE;             // flips on every left-button press
     int m_nState = STATE_NORMAL;
     int m_nImageWidth = 0;
     int m_nImageHeight = 0;            // also the cell height
     int m_nCellWidth = 0;
-    Gdiplus::Bitmap* m_pImage = nullptr;
-    Gdiplus::PropertyItem* m_pFrameDelays = nullptr;  // 0x5100, hundredths of a second; malloc'd
-    UINT m_nFrameCount = 0;
-    CRITICAL_SECTION m_csImage;        // frame selection (worker) against drawing (GUI)
+    Gdiplus::Bitmap* m_pImage = nullptr;  // owned by m_pAnimation while there is one
     BYTE m_nHighlight = 0;
-    UINT m_nFramePos = 0;              // the frame the worker selects next
 
-    HANDLE m_hAnimThread = nullptr;    // joined by StopAnimation
-    HANDLE m_hAnimWake = nullptr;      // set to cut the worker's frame wait short and end it
+    Animation* m_pAnimation = nullptr;  // this button's reference, for a multi-frame image
+    HANDLE m_hAnimThread = nullptr;     // joined by StopAnimation
 };

@@ -1,5 +1,7 @@
 #include "skin/ScratchFile.h"
 
+#include <windows.h>
+
 #include <fcntl.h>
 #include <io.h>
 #include <share.h>
@@ -7,17 +9,31 @@
 
 #include <cstdlib>
 
+// TMP when it names an existing folder, else the current one. Chosen here: the runtime's
+// own choice (_tempnam) gives no name at all under Wine when TMP names no folder.
+static std::string ScratchFolder() {
+    const char* pszTmp = std::getenv("TMP");
+    if (pszTmp && *pszTmp) {
+        const DWORD attributes = ::GetFileAttributesA(pszTmp);
+        if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+            return pszTmp;
+    }
+    return ".";
+}
+
 bool ScratchFile::Create(const void* pData, size_t nSize) {
     Close();
-    char* pszName = _tempnam(".", "");
-    if (!pszName) return false;
-    // _O_EXCL: the name is only a guess until the file exists; _O_TEMPORARY deletes the file
-    // when its last handle closes, so a crash leaves nothing behind either.
-    const int fd = _sopen(pszName, _O_CREAT | _O_EXCL | _O_RDWR | _O_BINARY | _O_TEMPORARY, _SH_DENYNO,
-                          _S_IREAD | _S_IWRITE);
-    const std::string strName(pszName);
-    std::free(pszName);
-    if (fd == -1) return false;
+    // Makes the file under a unique name, so no other file can take the name meanwhile.
+    char szName[MAX_PATH];
+    if (!::GetTempFileNameA(ScratchFolder().c_str(), "", 0, szName)) return false;
+    // _O_TEMPORARY deletes the file when its last handle closes, so a crash leaves nothing
+    // behind either.
+    const int fd = _sopen(szName, _O_RDWR | _O_BINARY | _O_TEMPORARY, _SH_DENYNO, _S_IREAD | _S_IWRITE);
+    const std::string strName(szName);
+    if (fd == -1) {
+        ::DeleteFileA(szName);
+        return false;
+    }
 
     // "w+" over an existing descriptor truncates nothing: the file is new and empty anyway.
     m_pFile = _fdopen(fd, "w+");

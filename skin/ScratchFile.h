@@ -1,8 +1,8 @@
 #pragma once
 // A short-lived temporary file holding a copy of some bytes, for readers that want a FILE*.
 //
-// Create makes a new file with a unique name from _tempnam(".", ""): in the directory named
-// by TMP when that exists, else in the current directory. It is opened without newline
+// Create makes a new file with a unique name in the directory named by TMP when that is an
+// existing directory, else in the current directory. It is opened without newline
 // translation, shared for reading and writing, and marked temporary, so the system deletes
 // it as soon as it is closed, also when the process ends without closing it. The bytes go
 // in with one write; the stream is then flushed and rewound to its first byte.

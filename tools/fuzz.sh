@@ -2,14 +2,14 @@
 # tools/fuzz.sh [SECONDS] [TARGET...]: builds the fuzz targets with clang and libFuzzer in
 # build/fuzz and runs each for SECONDS (default 20) over its committed corpus,
 # tests/native/*/corpus/TARGET. New inputs land in build/fuzz/runs/TARGET, failing ones
-# beside it; the committed corpus is only read. Targets: tarwalk skinlist simtext (default:
-# all).
+# beside it; the committed corpus is only read. Targets: tarwalk skinlist simtext cmdline
+# (default: all).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-20}"
 shift || true
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(tarwalk skinlist simtext)
+[ ${#targets[@]} -gt 0 ] || targets=(tarwalk skinlist simtext cmdline)
 
 clangxx="$(command -v clang++ || command -v clang++-14 || true)"
 if [ -z "$clangxx" ]; then

@@ -4,9 +4,11 @@
 
 #include <cstring>
 
+#include "framework/AfxWait.h"
 #include "tray/CAboutDlg.h"
 #include "tray/CMainFrame.h"
 #include "tray/CSingleInstance.h"
+#include "tray/KadoMessages.h"
 #include "tray/KadoNames.h"
 #include "tray/NotifyThread.h"
 #include "tray/res/resource.h"
@@ -121,7 +123,24 @@ BOOL CKadoApp::CreateMainFrame() {
     frame->ShowWindow(SW_HIDE);
     frame->UpdateWindow();
     m_hMainFrame.store(frame->m_hWnd);
+    PostPendingExit();
     return TRUE;
+}
+
+bool CKadoApp::RequestExit() {
+    m_bExitPending.store(true);
+    if (PostPendingExit()) return true;
+    ::OutputDebugStringA("CKadoApp: close request kept until start-up is complete");
+    return false;
+}
+
+// The notify thread and the start-up both call this, each after its own store (the
+// request, the frame): whichever comes second sees both, and only one takes the request.
+bool CKadoApp::PostPendingExit() {
+    HWND frame = m_hMainFrame.load();
+    if (!frame || !m_bExitPending.exchange(false)) return false;
+    ::PostMessageA(frame, WM_APP_EXIT, 0, 0);
+    return true;
 }
 
 int CKadoApp::ExitInstance() {
@@ -136,7 +155,8 @@ void CKadoApp::StopSignalListener() {
     m_bStopNotify.store(true);
     if (m_pNotifyThread) {
         if (m_signalEvents[SIGNAL_NOTIFY]) m_signalEvents[SIGNAL_NOTIFY]->SetEvent();
-        if (::WaitForSingleObject(m_pNotifyThread->m_hThread, NOTIFY_STOP_WAIT_MS) != WAIT_OBJECT_0) {
+        if (AfxWaitAnsweringSentMessages(m_pNotifyThread->m_hThread, NOTIFY_STOP_WAIT_MS) !=
+            WAIT_OBJECT_0) {
             ::OutputDebugStringA("CKadoApp: the notify thread did not end; its objects are kept");
             return;
         }
@@ -168,5 +188,7 @@ void CKadoApp::OnAppAbout() {
     m_pAboutLock->Lock();
     CAboutDlg dialog;
     dialog.DoModal();
-    m_pAboutLock->Unlock();
+    // The end of the session runs the exit routine from inside the box's loop, and that
+    // releases the lock with everything else.
+    if (m_pAboutLock) m_pAboutLock->Unlock();
 }

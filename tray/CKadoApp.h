@@ -47,6 +47,16 @@ class CKadoApp : public CWinApp {
     // Set by the notify thread after the close signal and by the user-interface thread at
     // exit; the notify thread checks it after every wake-up.
     std::atomic<bool> m_bStopNotify{false};
+    // A close signal that came before the frame was published, not yet posted.
+    std::atomic<bool> m_bExitPending{false};
+    // Set by the notify thread when it posts a refresh, cleared by the frame as the refresh
+    // starts: notifications meanwhile are served by that refresh, not queued behind it.
+    std::atomic<bool> m_bRefreshPosted{false};
+
+    // Asks the frame to end (the close signal, on the notify thread). Before the frame is
+    // published the request is kept and posted by the start-up once it is; true when it
+    // was posted here.
+    bool RequestExit();
 
 protected:
     void OnAppAbout();
@@ -57,6 +67,7 @@ private:
     BOOL RegisterFrameClass();
     void LoadSkinArchive();
     BOOL CreateMainFrame();
+    bool PostPendingExit();
     void StopSignalListener();
     void ReleaseRunObjects();
 
@@ -65,4 +76,4 @@ private:
 
 // Both are read across threads; a lock-free atomic needs no lock on either target.
 static_assert(std::atomic<HWND>::is_always_lock_free, "frame handle shared with the notify thread");
-static_assert(std::atomic<bool>::is_always_lock_free, "stop flag shared with the notify thread");
+static_assert(std::atomic<bool>::is_always_lock_free, "flags shared with the notify thread");

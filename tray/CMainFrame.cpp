@@ -2,8 +2,11 @@
 
 #include <wtsapi32.h>
 
+#include <cstdio>
+
 #include "core/EcLibrary.h"
 #include "framework/CWinApp.h"
+#include "tray/CKadoApp.h"
 #include "tray/KadoMessages.h"
 #include "tray/KadoNames.h"
 #include "tray/TrayState.h"
@@ -39,6 +42,17 @@ enum : UINT {
     SCAN_DRIVER_NOTIFY = 0x62, // with the 0xE0 prefix
 };
 static_assert(LLKHF_EXTENDED == 0x01 && LLKHF_UP == 0x80, "the hook's flag bits");
+
+// Broadcast by the shell when it has created the taskbar anew, with an empty notification
+// area; 0 if it could not be registered.
+static const UINT s_uTaskbarCreated = ::RegisterWindowMessageA("TaskbarCreated");
+
+static void TraceFailure(const char* what) {
+    char line[160];
+    snprintf(line, sizeof line, "CMainFrame: %s (error %lu)", what,
+             static_cast<unsigned long>(::GetLastError()));
+    ::OutputDebugStringA(line);
+}
 
 CMainFrame::CMainFrame() : m_trayIcon(IDR_MAINFRAME) {}
 
@@ -94,7 +108,10 @@ LRESULT CMainFrame::OnCreate(WPARAM, LPARAM) {
     LoadEcLibrary();
     Refresh();
     m_hKeySemaphore = ::CreateSemaphoreA(nullptr, 1, 1, KADO_KEY_SEMAPHORE);
-    ::WTSRegisterSessionNotification(m_hWnd, NOTIFY_FOR_THIS_SESSION);
+    if (!m_hKeySemaphore)
+        TraceFailure("the key semaphore \"QIRA_Semaphore\" cannot be created: every hotkey is dropped");
+    if (!::WTSRegisterSessionNotification(m_hWnd, NOTIFY_FOR_THIS_SESSION))
+        TraceFailure("no session notifications: lock, unlock and console changes go unseen");
     InstallHook();
     return 0;
 }
@@ -131,6 +148,9 @@ LRESULT CMainFrame::OnEndSession(WPARAM ending, LPARAM lParam) {
 }
 
 LRESULT CMainFrame::OnStatusRefresh(WPARAM, LPARAM) {
+    // Cleared before the read: a notification from here on needs a refresh of its own.
+    if (CWinApp* app = AfxGetApp(); app && app->IsKindOf(RUNTIME_CLASS(CKadoApp)))
+        static_cast<CKadoApp*>(app)->m_bRefreshPosted.store(false);
     Refresh();
     return 1;
 }
@@ -181,6 +201,19 @@ LRESULT CMainFrame::OnSessionChange(WPARAM event, LPARAM) {
             break;
     }
     return 1;
+}
+
+// The shell's message has its number only at run time, so no message-map entry can name it.
+LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == s_uTaskbarCreated && message != 0) return OnTaskbarCreated(wParam, lParam);
+    return CFrameWnd::WindowProc(message, wParam, lParam);
+}
+
+LRESULT CMainFrame::OnTaskbarCreated(WPARAM, LPARAM) {
+    // The new notification area holds no icon of ours, whatever the last call left.
+    m_trayIcon.ForgetShownIcon();
+    UpdateTrayIcon();
+    return 0;
 }
 
 LRESULT CMainFrame::OnTrayNotify(WPARAM id, LPARAM event) {

@@ -40,6 +40,7 @@ class CMainFrame : public CFrameWnd {
     void CloseRadioDialog();
 
     BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     SystemController m_controller;
     CAppKit m_appKit;
@@ -67,6 +68,8 @@ protected:
     LRESULT OnPowerBroadcast(WPARAM event, LPARAM);
     LRESULT OnSessionChange(WPARAM event, LPARAM);
     LRESULT OnTrayNotify(WPARAM id, LPARAM event);
+    // The shell's "TaskbarCreated": the icon is added again with the state of the last read.
+    LRESULT OnTaskbarCreated(WPARAM, LPARAM);
 
 private:
     BOOL LoadEcLibrary();

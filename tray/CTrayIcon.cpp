@@ -1,5 +1,7 @@
 #include "tray/CTrayIcon.h"
 
+#include <cstdio>
+
 #include "framework/CWinApp.h"
 
 IMPLEMENT_DYNAMIC(CTrayIcon, CCmdTarget)
@@ -43,6 +45,14 @@ BOOL CTrayIcon::ApplyIcon(HICON icon) {
     if (m_iconData.szTip[0]) m_iconData.uFlags |= NIF_TIP;
     if (m_iconData.uCallbackMessage && m_iconData.hWnd) m_iconData.uFlags |= NIF_MESSAGE;
     BOOL ok = s_pfnShellNotify(message, &m_iconData);
+    if (!ok) {
+        static_assert(NIM_ADD == 0 && NIM_MODIFY == 1 && NIM_DELETE == 2, "the names below");
+        static const char* const kNames[] = {"NIM_ADD", "NIM_MODIFY", "NIM_DELETE"};
+        char line[96];
+        snprintf(line, sizeof line, "CTrayIcon: %s of icon %u failed (error %lu)",
+                 kNames[message], m_iconData.uID, static_cast<unsigned long>(::GetLastError()));
+        ::OutputDebugStringA(line);
+    }
     if (message == NIM_DELETE || !ok) m_iconData.hIcon = nullptr;
     return ok;
 }

@@ -5,9 +5,10 @@
 //
 // Guarantees:
 // - hIcon in the record is non-null exactly while the shell is believed to show the icon;
-//   a removal or a failed shell call clears it, so the next state adds the icon anew
-//   (which is how it comes back after the notification area was recreated).
+//   a removal, a failed shell call or ForgetShownIcon clears it, so the next state adds
+//   the icon anew.
 // - Removing an icon that is not shown calls nothing and succeeds.
+// - A failed shell call is traced with its message, the icon id and the error code.
 // - The menu resource with the icon's id is loaded for each callback and destroyed again.
 #include <windows.h>
 #include <shellapi.h>
@@ -28,6 +29,8 @@ class CTrayIcon : public CCmdTarget {
     // Shows the icon and tip resources with that number; 0 removes the icon.
     BOOL ShowState(UINT number);
     BOOL ApplyIcon(HICON icon);
+    // The notification area was created anew without our icon: the next state adds it.
+    void ForgetShownIcon() { m_iconData.hIcon = nullptr; }
     // 1 when the right button's release showed the menu or a left double click sent the
     // menu's first command; 0 for everything else.
     virtual LRESULT HandleNotification(WPARAM id, LPARAM event);

@@ -3,9 +3,13 @@
 #include "tray/CKadoApp.h"
 #include "tray/KadoMessages.h"
 
-// A post made before the frame exists would reach no window; it is simply not made.
-static void PostToFrame(const CKadoApp* app, UINT message) {
-    if (HWND frame = app->m_hMainFrame.load()) ::PostMessageA(frame, message, 0, 0);
+// A post made before the frame exists would reach no window; it is simply not made. A
+// refresh already posted and not yet started reads the register after this notification
+// too, so no second one is queued behind it.
+static void PostRefresh(CKadoApp* app) {
+    HWND frame = app->m_hMainFrame.load();
+    if (!frame || app->m_bRefreshPosted.exchange(true)) return;
+    if (!::PostMessageA(frame, WM_STATUS_REFRESH, 0, 0)) app->m_bRefreshPosted.store(false);
 }
 
 UINT NotifyThreadProc(LPVOID param) {
@@ -16,10 +20,10 @@ UINT NotifyThreadProc(LPVOID param) {
         DWORD r = app->m_pSignalWait->Lock(INFINITE, FALSE, 0);
         if (app->m_bStopNotify.load()) break;
         if (r == WAIT_OBJECT_0 + SIGNAL_NOTIFY) {
-            PostToFrame(app, WM_STATUS_REFRESH);
+            PostRefresh(app);
         } else if (r == WAIT_OBJECT_0 + SIGNAL_CLOSE) {
-            PostToFrame(app, WM_APP_EXIT);
-            app->m_bStopNotify.store(true);
+            // A request kept for the start-up leaves the thread listening.
+            if (app->RequestExit()) app->m_bStopNotify.store(true);
         }
     }
     return 0;

@@ -168,5 +168,6 @@ TEST_F(KadoCmdLibrary, TheLibrarysOwnFolderServesItsDependencies) {
     o.timeoutMs = 10000;  // a message box would wait for ever
     ProcessResult r = RunProgram(program, {"/get"}, o);
     EXPECT_FALSE(r.timedOut) << "the library was not loaded";
-    EXPECT_EQ(r.exitCode, 0u);
+    // Loaded and called: it answers no read, which is the status of its own.
+    EXPECT_EQ(r.exitCode, 4u);
 }

@@ -1,6 +1,8 @@
 // KadoCmd.exe run as a program against the simulator: what it prints, writes and traces.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/support/SimFixture.h"
 
 namespace {
@@ -62,10 +64,54 @@ TEST_F(KadoCmd, StatusReportFollowsPresenceKillSwitchAndOnBits) {
     }
 }
 
-TEST_F(KadoCmd, LibraryThatNeverAnswersReadsAsThePreset) {
-    SetRegister(0x1F);
-    ProcessResult r = Cmd({"/get"}, {{"HWQX_SIM_MODE", "nowrite"}});
-    EXPECT_EQ(r.out, Crlf("Kill Switch turns off.\nCannot find Bluetooth device.\n"));
+// A register that cannot be read is reported as the preset 0x66 and never written: the
+// lines are printed as for 0x66, and the exit status tells that they stand on no reading.
+TEST_F(KadoCmd, AnUnreadableRegisterIsNeverWritten) {
+    struct Case {
+        const char* state;  // the state file's text
+        std::vector<std::string> args;
+        std::vector<std::pair<std::string, std::string>> env;
+        const char* out;
+        DWORD exitCode;
+        std::vector<std::string> log;
+        const char* stateAfter;
+    } cases[] = {
+        {"ZZ\n", {"/set=11"}, {}, "Enable Wireless feature.\nCannot find Bluetooth device.\n", 4,
+         {"R BB --", "R BB --", "R BB --", "R BB --"}, "ZZ\n"},
+        {"1F\n", {"/set=00"}, {{"HWQX_SIM_MODE", "nowrite"}},
+         "Disable Wireless device.\nCannot find Bluetooth device.\n", 4,
+         {"R BB --", "R BB --", "R BB --", "R BB --"}, "1F\n"},
+        {"1F\n", {"/get"}, {{"HWQX_SIM_MODE", "nowrite"}},
+         "Kill Switch turns off.\nCannot find Bluetooth device.\n", 4, {"R BB --", "R BB --"},
+         "1F\n"},
+        {"ZZ\n", {"/get"}, {}, "Kill Switch turns off.\nCannot find Bluetooth device.\n", 4,
+         {"R BB --", "R BB --"}, "ZZ\n"},
+        // One read fails and the second read of it answers: a normal switch.
+        {"1C\n", {"/set=11"}, {{"HWQX_SIM_FAIL", "R2"}},
+         "Enable Wireless feature.\nEnable Bluetooth feature.\n", 0,
+         {"R BB 1C", "R BB --", "R BB 1C", "W BB 1D", "R BB 1D", "W BB 1F"}, "1F\n"},
+    };
+    for (const Case& k : cases) {
+        ASSERT_TRUE(WriteFileText(m_state, k.state));
+        ::DeleteFileA(m_log.c_str());
+        ProcessResult r = Run("KadoCmd.exe", k.args, k.env);
+        std::string what = Join(k.args) + " on " + k.state;
+        EXPECT_EQ(r.out, Crlf(k.out)) << what;
+        EXPECT_EQ(r.exitCode, k.exitCode) << what;
+        EXPECT_EQ(Log(), k.log) << what;
+        EXPECT_EQ(ReadFileText(m_state), k.stateAfter) << what;
+    }
+}
+
+TEST_F(KadoCmd, ASwitchNotWrittenIsTraced) {
+    ASSERT_TRUE(WriteFileText(m_state, "ZZ\n"));
+    ProcessResult r = Run("KadoCmd.exe", {"/set=10"});
+    auto traced = [&](const std::string& text) {
+        return std::find(r.traces.begin(), r.traces.end(), text) != r.traces.end();
+    };
+    EXPECT_TRUE(traced("SystemController: read of register BB failed: the output byte kept "
+                       "the presets 66 and 99"));
+    EXPECT_TRUE(traced("SystemController: bit 01 not switched on: the register was not read"));
 }
 
 TEST_F(KadoCmd, SwitchReportsWritesAndCallSequence) {

@@ -1,6 +1,7 @@
 // The radio controller against a recording stand-in for the EC library's entry point.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <vector>
 
 #include "core/EcLibrary.h"
@@ -22,6 +23,8 @@ struct Call {
 struct FakeEc {
     uint8_t reg = 0;
     bool answersReads = true;
+    unsigned failingReads = 0;  // bit n set: read n (from 0) leaves the output alone
+    unsigned reads = 0;
     std::vector<Call> calls;
 } s_ec;
 
@@ -29,9 +32,15 @@ int HWQX_CALL FakeEvaluate(uint8_t command, uint8_t* input, int32_t inputLength,
                            int32_t outputLength) {
     s_ec.calls.push_back({command, std::vector<uint8_t>(input, input + inputLength),
                           output != nullptr, outputLength});
-    if (command == EC_CMD_READ && s_ec.answersReads && output) *output = s_ec.reg;
+    const bool fails = command == EC_CMD_READ && (s_ec.failingReads >> s_ec.reads++ & 1);
+    if (command == EC_CMD_READ && s_ec.answersReads && !fails && output) *output = s_ec.reg;
     if (command == EC_CMD_WRITE) s_ec.reg = input[1];
     return 1;
+}
+
+void PrintTo(const Call& c, std::ostream* os) {
+    *os << (c.command == EC_CMD_READ ? "read" : c.command == EC_CMD_WRITE ? "write" : "call");
+    for (uint8_t b : c.input) *os << " " << std::hex << int(b);
 }
 
 const Call kRead{EC_CMD_READ, {0xBB}, true, 1};
@@ -96,11 +105,49 @@ TEST_F(ControllerTest, LibraryThatNeverAnswersLeavesThePreset) {
     EXPECT_EQ(b.wlanPresent, 1);
     EXPECT_EQ(b.btPresent, 0);
     EXPECT_EQ(b.killSwitchOn, 0);
-    // Pinned as it is, not as it should be: a set after a failed read writes the preset
-    // back with one bit changed, a value the EC never held. Making a failed read stop the
-    // switch changes this line on purpose.
-    c.SetWireless(TRUE);
-    EXPECT_EQ(s_ec.calls.back(), Write(0x67));
+}
+
+// A failed read leaves the output byte alone, and the library's result says nothing: only
+// a second read with another preset tells a failure from a register that holds 0x66.
+TEST_F(ControllerTest, ASwitchWhoseReadFailedWritesNothing) {
+    struct Case {
+        uint8_t reg;
+        bool answersReads;
+        unsigned failingReads;
+        std::vector<Call> calls;  // of SetWireless(TRUE)
+        uint8_t status;
+        unsigned failedReads;
+        const char* what;
+    } cases[] = {
+        {0x1C, true, 0, {kRead, Write(0x1D)}, 0x1C, 0, "a normal read is one call"},
+        {0x66, true, 0, {kRead, kRead, Write(0x67)}, 0x66, 0, "a register that holds the preset"},
+        {0x1C, true, 1, {kRead, kRead, Write(0x1D)}, 0x1C, 0, "the second read answers"},
+        {0x1C, false, 0, {kRead, kRead}, 0x66, 1, "no read answers: no write"},
+        {0x1C, true, 3, {kRead, kRead}, 0x66, 1, "both reads fail: no write"},
+    };
+    for (const Case& k : cases) {
+        s_ec = FakeEc();
+        s_ec.reg = k.reg;
+        s_ec.answersReads = k.answersReads;
+        s_ec.failingReads = k.failingReads;
+        SystemController fresh;
+        EXPECT_TRUE(fresh.SetWireless(TRUE));
+        EXPECT_EQ(s_ec.calls, k.calls) << k.what;
+        EXPECT_EQ(fresh.m_status, k.status) << k.what;
+        EXPECT_EQ(fresh.FailedReads(), k.failedReads) << k.what;
+    }
+}
+
+TEST_F(ControllerTest, FailedReadsAreCountedAcrossReadsAndSwitches) {
+    s_ec.answersReads = false;
+    c.ReadStatus();
+    c.SetBluetooth(FALSE);
+    s_ec.answersReads = true;
+    s_ec.reg = 0x1F;
+    c.ReadStatus();
+    EXPECT_EQ(c.FailedReads(), 2u);
+    EXPECT_EQ(c.m_status, 0x1F);
+    EXPECT_EQ(s_ec.calls.size(), 5u) << "two reads each, then one";
 }
 
 TEST_F(ControllerTest, SetWritesTheWholeByteWithOneBitChanged) {
@@ -156,6 +203,7 @@ TEST(ControllerUnbound, NoCallThroughANullEntryPoint) {
     EXPECT_TRUE(c.ReadStatus());
     EXPECT_EQ(c.m_status, 0x66);
     EXPECT_TRUE(c.SetBluetooth(TRUE));
+    EXPECT_EQ(c.FailedReads(), 2u);
 }
 
 // Binding runs against the simulator library next to the test program.

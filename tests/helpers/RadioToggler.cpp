@@ -1,7 +1,8 @@
-// RadioToggler wlan|bt COUNT [READY START]: switches one radio COUNT times, on, off, on...,
-// through the radio controller, so that two of them running at once exercise the cycle
-// lock. With event names, it sets the event READY once the library is bound and waits for
-// START before the first switch, so that two togglers start switching together.
+// RadioToggler wlan|bt COUNT [READY START [notify]]: switches one radio COUNT times, on,
+// off, on..., through the radio controller, so that two of them running at once exercise
+// the cycle lock. With event names, it sets the event READY once the library is bound and
+// waits for START before the first switch, so that two togglers start switching together.
+// With "notify" it tells a running tray program after every switch, as KadoCmd does.
 #include <windows.h>
 
 #include <cstdlib>
@@ -21,18 +22,27 @@ static bool StartTogether(const char* ready, const char* start) {
     return ok;
 }
 
+static void NotifyTrayProgram() {
+    if (HANDLE event = ::OpenEventA(EVENT_MODIFY_STATE, FALSE, "ZentaraNotifyEvent")) {
+        ::SetEvent(event);
+        ::CloseHandle(event);
+    }
+}
+
 int main(int argc, char** argv) {
-    if (argc != 3 && argc != 5) return 2;
+    if (argc != 3 && argc != 5 && !(argc == 6 && strcmp(argv[5], "notify") == 0)) return 2;
+    const bool notify = argc == 6;
     bool wireless = strcmp(argv[1], "wlan") == 0;
     int count = atoi(argv[2]);
     HMODULE module = nullptr;
     BindEcLibrary(&module);
-    if (argc == 5 && !StartTogether(argv[3], argv[4])) return 3;
+    if (argc >= 5 && !StartTogether(argv[3], argv[4])) return 3;
     SystemController controller;
     for (int i = 0; i < count; ++i) {
         BOOL on = i % 2 == 0;
         if (wireless) controller.SetWireless(on);
         else controller.SetBluetooth(on);
+        if (notify) NotifyTrayProgram();
     }
     FreeEcLibrary(module);
     return 0;

@@ -74,7 +74,7 @@ if(KADO_HAVE_LIBFUZZER)
   # A short run over each committed corpus, named after its target; new inputs go to a
   # scratch folder, never into it.
   foreach(corpus ${KADO_SKIN_TESTS}/corpus/tarwalk ${KADO_SKIN_TESTS}/corpus/skinlist
-                 ${KADO_ROOT}/tests/native/sim/corpus/simtext)
+                 ${KADO_ROOT}/tests/native/sim/corpus/simtext ${KADO_ROOT}/tests/native/cmd/corpus/cmdline)
     get_filename_component(target ${corpus} NAME)
     set(scratch ${CMAKE_BINARY_DIR}/skin-fuzz-runs/${target})
     add_test(NAME fuzz_${target}

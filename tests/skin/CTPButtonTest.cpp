@@ -6,6 +6,8 @@
 #include <gdiplus.h>
 
 #include <cstdio>
+#include <cstring>
+#include <new>
 #include <memory>
 #include <string>
 #include <vector>
@@ -284,7 +286,7 @@ protected:
         const std::set<DWORD> fresh = NewThreads(before, ThreadIds());
         EXPECT_EQ(fresh.size(), 1u) << "threads started";
         if (fresh.size() != 1) return nullptr;
-        HANDLE h = ::OpenThread(SYNCHRONIZE, FALSE, *fresh.begin());
+        HANDLE h = ::OpenThread(SYNCHRONIZE | THREAD_SUSPEND_RESUME, FALSE, *fresh.begin());
         if (h) m_handles.push_back(h);
         return h;
     }
@@ -387,6 +389,37 @@ TEST_F(AnimationTest, SetImageEndsTheOldThreadAndStartsAtMostOneNew) {
     EXPECT_EQ(DrawnCell(button, strip), 0) << "the new strip shows";
     const RECT r = ChildRect(m_hControl);
     EXPECT_EQ(r.right - r.left, 10) << "SetImage keeps the window size";
+}
+
+// A 1 x 1 GIF of two frames without delays: its worker never rests between frames.
+const uint8_t kTwoFramesNoDelay[] = {
+    'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0x80, 0, 0,  // screen, 2-colour table
+    0, 0, 0, 0xFF, 0xFF, 0xFF,
+    0x21, 0xF9, 4, 0, 0, 0, 0, 0,                          // frame 1: delay 0
+    0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 0x01, 0,
+    0x21, 0xF9, 4, 0, 0, 0, 0, 0,                          // frame 2: delay 0
+    0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 2, 2, 0x44, 0x01, 0,
+    0x3B,
+};
+
+// A worker held up past the bound of its stop (suspended here, as a GDI+ call that never
+// returns would hold it) is given up on; once it goes on, it must not reach into the
+// button, which is gone by then: its memory is filled with a mark that must stay.
+TEST_F(AnimationTest, AThreadThatOutlivesItsBoundLeavesTheDestroyedButtonAlone) {
+    StreamOnBytes stream(kTwoFramesNoDelay, sizeof kTwoFramesNoDelay);
+    alignas(CTPButton) unsigned char storage[sizeof(CTPButton)];
+    for (int round = 0; round < 3; ++round) {
+        CTPButton* button = new (storage) CTPButton;
+        HANDLE thread = StartedThread([&] { button->SetImage(stream.Get()); });
+        ASSERT_NE(thread, nullptr);
+        PumpFor(20);
+        ASSERT_NE(::SuspendThread(thread), static_cast<DWORD>(-1));
+        button->~CTPButton();
+        std::memset(storage, 0xDD, sizeof storage);
+        ::ResumeThread(thread);
+        EXPECT_EQ(::WaitForSingleObject(thread, 5000), WAIT_OBJECT_0) << "round " << round;
+        for (unsigned char byte : storage) ASSERT_EQ(byte, 0xDD) << "round " << round;
+    }
 }
 
 TEST_F(AnimationTest, TheThreadHasEndedWhenTheButtonObjectIsDestroyed) {

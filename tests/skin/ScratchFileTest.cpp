@@ -89,18 +89,18 @@ TEST(ScratchFile, WithoutTmpLandsInTheCurrentDirectory) {
     EXPECT_EQ(LongFolder(FolderOf(f.GetPath())), LongFolder(cwd.Path())) << f.GetPath();
 }
 
-// The runtime falls back to the current directory when TMP names no folder; Wine's runtime
-// gives no name at all instead. Either way nothing is left open or behind.
-TEST(ScratchFile, TmpNamingNoFolder) {
-    TempDir cwd;
-    ScratchPlace place(cwd.File("no-such-folder"), cwd.Path());
-    ScratchFile f;
-    if (f.Create("x", 1)) {
+// A TMP that names no folder, or a file, counts as none: the current directory serves, and
+// the file is gone once closed.
+TEST(ScratchFile, TmpNamingNoFolderLandsInTheCurrentDirectory) {
+    TempDir cwd, elsewhere;
+    ASSERT_TRUE(WriteFileText(elsewhere.File("plain"), "p"));
+    for (const std::string& tmp : {cwd.File("no-such-folder"), elsewhere.File("plain")}) {
+        ScratchPlace place(tmp, cwd.Path());
+        ScratchFile f;
+        ASSERT_TRUE(f.Create("x", 1)) << tmp;
         EXPECT_EQ(LongFolder(FolderOf(f.GetPath())), LongFolder(cwd.Path())) << f.GetPath();
+        EXPECT_EQ(ReadAll(f.GetFile()), "x");
         f.Close();
-    } else {
-        EXPECT_EQ(f.GetFile(), nullptr);
-        EXPECT_TRUE(f.GetPath().empty());
     }
     WIN32_FIND_DATAA found;
     HANDLE hFind = FindFirstFileA(cwd.File("*").c_str(), &found);

@@ -142,3 +142,20 @@ TEST_F(KadoAbout, OneBoxAtATimeAndTheTrayKeepsWorking) {
     CloseBox(box);
     ExitKado();
 }
+
+TEST_F(KadoAbout, TheSessionEndingWhileTheBoxIsOpenLeavesNoCrash) {
+    StartKado();
+    // The box open when the session ends, then closed; the session ending first, then the
+    // box asked for.
+    HWND box = OpenBox();
+    ASSERT_NE(box, nullptr);
+    ::SendMessageA(m_frame, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
+    CloseBox(box);
+    SyncWithFrame();
+    ::PostMessageA(m_frame, WM_COMMAND, 57664, 0);
+    SyncWithFrame();
+    for (HWND again : Boxes()) CloseBox(again);
+    EXPECT_FALSE(m_kado->Exited()) << "the program ended";
+    EXPECT_TRUE(m_kado->Exceptions().empty());
+    ExitKado();
+}

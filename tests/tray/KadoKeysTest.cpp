@@ -3,6 +3,8 @@
 // every way to ask for the radio dialog.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/support/Input.h"
 #include "tests/tray/KadoFixture.h"
 
@@ -186,4 +188,19 @@ TEST_F(KadoKeys, DoubleClickOnTheIconOpensThePopup) {
     EXPECT_EQ(SizeOf(popup).cx, 257);
     CancelPopup(popup);
     ExitKado();
+}
+
+TEST_F(KadoKeys, AKeySemaphoreThatCannotBeMadeIsTraced) {
+    // Another object holds the name, so the semaphore cannot be created under it.
+    HANDLE squatter = ::CreateMutexA(nullptr, FALSE, "QIRA_Semaphore");
+    ASSERT_NE(squatter, nullptr);
+    StartKado();
+    const std::vector<std::string> traces = m_kado->Traces();
+    const std::string expected = "CMainFrame: the key semaphore \"QIRA_Semaphore\" cannot be created: "
+                                 "every hotkey is dropped (error ";
+    EXPECT_EQ(std::count_if(traces.begin(), traces.end(),
+                            [&](const std::string& t) { return t.compare(0, expected.size(), expected) == 0; }),
+              1);
+    ExitKado();
+    ::CloseHandle(squatter);
 }

@@ -174,3 +174,19 @@ TEST_F(KadoLifecycle, MissingRadioLibraryShowsTheBoxBeforeAnyIcon) {
     EXPECT_EQ(ShownTrayState(), 0u);
     EXPECT_EQ(m_kado->Count(kRefreshTrace), 0u);
 }
+
+TEST_F(KadoLifecycle, ACloseRequestDuringStartUpIsKeptUntilTheFrameIsUp) {
+    // Every EC call waits, so the start-up's read holds the frame for a while between its
+    // creation (when a close run finds it) and its hand-over to the notify thread.
+    m_kado = std::make_unique<TracedProcess>(BinDir() + "\\Kado.exe", std::vector<std::string>{},
+                                             Options({{"HWQX_SIM_DELAY_MS", "1500"}}));
+    ASSERT_TRUE(m_kado->Started());
+    m_frame = WaitForFrame(m_kado->ProcessId(), 10000);
+    ASSERT_NE(m_frame, nullptr);
+    RunAgain({"Close"});
+    EXPECT_FALSE(m_kado->Exited()) << "the close came after the start-up";
+    ASSERT_TRUE(m_kado->WaitForExit(10000)) << "the close request was dropped";
+    EXPECT_EQ(m_kado->ExitCode(), 0u);
+    EXPECT_EQ(m_kado->Count("CKadoApp: close request kept until start-up is complete"), 1u);
+    EXPECT_TRUE(m_kado->Exceptions().empty());
+}

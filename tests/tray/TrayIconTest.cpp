@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "tests/support/DebugTextRecorder.h"
 #include "tray/CTrayIcon.h"
 #include "tray/KadoMessages.h"
 
@@ -19,10 +20,12 @@ struct ShellCall {
 
 std::vector<ShellCall> s_calls;
 BOOL s_result = TRUE;
+DWORD s_error = 0;  // left by a call that fails
 
 BOOL WINAPI RecordingShell(DWORD message, PNOTIFYICONDATAA data) {
     s_calls.push_back({message, data->uFlags, data->hIcon, data->szTip, data->hWnd,
                        data->uCallbackMessage});
+    if (!s_result) ::SetLastError(s_error);
     return s_result;
 }
 
@@ -119,6 +122,17 @@ TEST_F(TrayIconTest, FailedCallMakesTheNextStateAddAgain) {
     ASSERT_EQ(s_calls.size(), 3u);
     EXPECT_EQ(s_calls[1].message, static_cast<DWORD>(NIM_MODIFY));
     EXPECT_EQ(s_calls[2].message, static_cast<DWORD>(NIM_ADD));
+}
+
+TEST_F(TrayIconTest, AFailedCallIsTracedWithItsMessageAndError) {
+    CTrayIcon tray(128);
+    DebugTextRecorder traces;
+    s_result = FALSE;
+    s_error = ERROR_TIMEOUT;
+    tray.ShowState(143);
+    s_result = TRUE;
+    tray.ShowState(144);
+    EXPECT_EQ(traces.Texts(), std::vector<std::string>{"CTrayIcon: NIM_ADD of icon 128 failed (error 1460)"});
 }
 
 TEST_F(TrayIconTest, NoCallbackWithoutATargetWindow) {

@@ -1,0 +1,39 @@
+// A pick in the radio pop-up when the register cannot be read any more: nothing is
+// written, and the pop-up goes all the same.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "tests/support/Input.h"
+#include "tests/tray/KadoFixture.h"
+
+namespace {
+
+const WORD SCAN_ENTER = 0x1C, SCAN_RIGHT = 0x4D;
+
+bool IsWrite(const std::string& line) { return !line.empty() && line[0] == 'W'; }
+
+}  // namespace
+
+TEST_F(KadoTest, APopupPickAfterAFailedReadWritesNothingAndCloses) {
+    StartKado();
+    SetRegister(0x1F);
+    ASSERT_NE(OpenPopupByHotkey(), nullptr);
+    // From here every read fails: the state file holds no register.
+    ASSERT_TRUE(WriteFileText(m_state, "ZZ\n"));
+    const size_t calls = Log().size();
+    TapScanKey(SCAN_RIGHT, false);
+    PumpFor(50);
+    TapScanKey(SCAN_ENTER, false);
+    EXPECT_TRUE(WaitForPopupGone());
+    std::vector<std::string> log = Log();
+    log.erase(log.begin(), log.begin() + static_cast<std::ptrdiff_t>(std::min(calls, log.size())));
+    EXPECT_FALSE(log.empty()) << "the pick did not read the register";
+    EXPECT_EQ(std::count_if(log.begin(), log.end(), IsWrite), 0);
+    EXPECT_EQ(ReadFileText(m_state), "ZZ\n");
+    SetRegister(0x1F);
+    ASSERT_TRUE(WaitForHookAtFrame());
+    ExitKado();
+}

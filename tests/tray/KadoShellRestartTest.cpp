@@ -1,0 +1,59 @@
+// The notification area created anew, as when the shell restarts: the icon comes back with
+// the state of the last read.
+//
+// Wine cannot restart its desktop process under a running program (the new one fails on
+// the old desktop window), and its shell does not announce a new taskbar; so the test
+// leaves what a restart leaves, an area without our icon, and sends the shell's broadcast.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <shellapi.h>
+
+#include "tests/tray/KadoFixture.h"
+
+namespace {
+
+const UINT kTrayIconId = 128;
+
+class KadoShellRestart : public KadoTest {
+protected:
+    // The area forgets the icon, as a restarted shell starts without it.
+    void DropIcon() {
+        NOTIFYICONDATAA data = {};
+        data.cbSize = sizeof data;
+        data.hWnd = m_frame;
+        data.uID = kTrayIconId;
+        ASSERT_TRUE(::Shell_NotifyIconA(NIM_DELETE, &data));
+        ASSERT_EQ(WaitForTrayState(0), 0u);
+    }
+    void AnnounceTaskbar() {
+        ::PostMessageA(HWND_BROADCAST, ::RegisterWindowMessageA("TaskbarCreated"), 0, 0);
+    }
+};
+
+}  // namespace
+
+TEST_F(KadoShellRestart, TheIconComesBackWithTheCurrentState) {
+    SetRegister(0x1D);
+    StartKado();
+    ASSERT_EQ(WaitForTrayState(147), 147u);
+
+    // Gone, with nothing to show for it since.
+    DropIcon();
+    AnnounceTaskbar();
+    EXPECT_EQ(WaitForTrayState(147), 147u) << "the icon did not come back";
+
+    // Gone, and the radios switched meanwhile (Wine's shell reports the change of an icon
+    // it does not have as done).
+    DropIcon();
+    const size_t before = Refreshes();
+    SetRegister(0x1E);
+    HANDLE notify = ::OpenEventA(EVENT_MODIFY_STATE, FALSE, "ZentaraNotifyEvent");
+    ASSERT_NE(notify, nullptr);
+    ::SetEvent(notify);
+    ::CloseHandle(notify);
+    ASSERT_TRUE(WaitForRefreshes(before + 1));
+    AnnounceTaskbar();
+    EXPECT_EQ(WaitForTrayState(145), 145u) << "the icon did not come back with the new state";
+    SaveScreenshot(CaptureScreen(), "kado_taskbar_created");
+    ExitKado();
+}
