@@ -11,7 +11,9 @@
 // with the refresh key (scan 0x71; with "esc", with Esc by virtual-key code), then a fixed
 // pause lets the hook return to the frame (and the desktop settle) before the next turn.
 #include "bench/BenchKado.h"
+#include "bench/KadoPopupWindow.h"
 #include "bench/PopupBaseline.h"
+#include "tests/support/Input.h"
 
 #include <wtsapi32.h>
 
@@ -27,37 +29,6 @@ const DWORD SHOWN_MS = 200;      // the pop-up stays up this long, as if looked 
 const double TIMEOUT_MS = 3000;  // below the pop-ups' own 4 s
 
 bool s_bCloseWithEsc = false;
-
-void SendScan(WORD scan, bool extended, bool release) {
-    INPUT in = {};
-    in.type = INPUT_KEYBOARD;
-    in.ki.wScan = scan;
-    in.ki.dwFlags = KEYEVENTF_SCANCODE | (extended ? KEYEVENTF_EXTENDEDKEY : 0) | (release ? KEYEVENTF_KEYUP : 0);
-    ::SendInput(1, &in, sizeof in);
-}
-
-struct PopupSearch {
-    DWORD pid;
-    HWND found;
-};
-
-BOOL CALLBACK MatchPopup(HWND hWnd, LPARAM param) {
-    auto* s = reinterpret_cast<PopupSearch*>(param);
-    DWORD pid = 0;
-    ::GetWindowThreadProcessId(hWnd, &pid);
-    if (pid != s->pid || !::IsWindowVisible(hWnd)) return TRUE;
-    char cls[32] = {};
-    ::GetClassNameA(hWnd, cls, sizeof cls);
-    if (std::strcmp(cls, "#32770") != 0) return TRUE;
-    s->found = hWnd;
-    return FALSE;
-}
-
-HWND VisiblePopup(DWORD pid) {
-    PopupSearch s{pid, nullptr};
-    ::EnumWindows(MatchPopup, reinterpret_cast<LPARAM>(&s));
-    return s.found;
-}
 
 // Handles this program's messages and waits about a millisecond: the tray program joins
 // the input of the program in front while its pop-up opens, and may send to us.
@@ -99,45 +70,36 @@ bool LooksRight(const Contestant& c, HWND popup) {
 double OneRun(const Contestant& c, const Contestant& other) {
     Arm(c, true);
     Pump(SETTLE_MS);
-    if (VisiblePopup(c.pid)) {
+    if (KadoPopupWindow(c.pid)) {
         fprintf(stderr, "%s: a pop-up is already up\n", c.name);
         return -1;
     }
     const double t0 = NowMs();
-    SendScan(SCAN_HOTKEY, true, false);
-    SendScan(SCAN_HOTKEY, true, true);
+    TapScanKey(SCAN_HOTKEY, true);
     double shown = -1;
     while (NowMs() - t0 < TIMEOUT_MS) {
-        if (VisiblePopup(c.pid)) {
+        if (KadoPopupWindow(c.pid)) {
             shown = NowMs() - t0;
             break;
         }
         PumpBriefly();
     }
     Pump(SHOWN_MS);
-    if (shown >= 0 && !LooksRight(c, VisiblePopup(c.pid))) shown = -1;
-    if (VisiblePopup(other.pid)) {
+    if (shown >= 0 && !LooksRight(c, KadoPopupWindow(c.pid))) shown = -1;
+    if (KadoPopupWindow(other.pid)) {
         fprintf(stderr, "%s answered %s's hotkey too\n", other.name, c.name);
         shown = -1;
     }
     if (s_bCloseWithEsc) {
         // Dialogs read Esc by its virtual-key code, which a scan code alone leaves 0 here.
-        INPUT esc[2] = {};
-        for (INPUT& key : esc) {
-            key.type = INPUT_KEYBOARD;
-            key.ki.wVk = VK_ESCAPE;
-            key.ki.wScan = static_cast<WORD>(::MapVirtualKeyA(VK_ESCAPE, MAPVK_VK_TO_VSC));
-        }
-        esc[1].ki.dwFlags = KEYEVENTF_KEYUP;
-        ::SendInput(2, esc, sizeof(INPUT));
+        TapVirtualKey(VK_ESCAPE);
     } else {
-        SendScan(SCAN_REFRESH, false, false);
-        SendScan(SCAN_REFRESH, false, true);
+        TapScanKey(SCAN_REFRESH, false);
     }
     const double closing = NowMs();
     // Well before the pop-ups' own 4 s, so a key that did not close it is seen.
-    while ((VisiblePopup(c.pid) || VisiblePopup(other.pid)) && NowMs() - closing < 2000) PumpBriefly();
-    if (VisiblePopup(c.pid)) {
+    while ((KadoPopupWindow(c.pid) || KadoPopupWindow(other.pid)) && NowMs() - closing < 2000) PumpBriefly();
+    if (KadoPopupWindow(c.pid)) {
         fprintf(stderr, "%s: the pop-up did not close on %s\n", c.name, s_bCloseWithEsc ? "Esc" : "the refresh key");
         shown = -1;
     }
