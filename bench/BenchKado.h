@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "core/KadoContract.h"
+
 inline double NowMs() {
     static LARGE_INTEGER s_frequency = [] {
         LARGE_INTEGER f;
@@ -50,11 +52,11 @@ inline PROCESS_INFORMATION StartProgram(const std::string& exe, const std::strin
     return pi;
 }
 
-inline HWND TrayProgramWindow() { return ::FindWindowA("ZentaraClass", nullptr); }
+inline HWND TrayProgramWindow() { return ::FindWindowA(KADO_WINDOW_CLASS, nullptr); }
 
 // Ends the running tray program through its close signal and waits for the process.
 inline void EndTrayProgram(HANDLE process) {
-    if (HANDLE close = ::OpenEventA(EVENT_MODIFY_STATE, FALSE, "ZentaraCloseEvent")) {
+    if (HANDLE close = ::OpenEventA(EVENT_MODIFY_STATE, FALSE, KADO_CLOSE_EVENT)) {
         ::SetEvent(close);
         ::CloseHandle(close);
     }

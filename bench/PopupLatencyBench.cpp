@@ -13,6 +13,7 @@
 #include "bench/BenchKado.h"
 #include "bench/KadoPopupWindow.h"
 #include "bench/PopupBaseline.h"
+#include "core/KadoContract.h"
 #include "tests/support/Input.h"
 
 #include <wtsapi32.h>
@@ -129,7 +130,7 @@ int main(int argc, char** argv) {
 
     PROCESS_INFORMATION kado = StartProgram(BinFile("Kado.exe"));
     for (int i = 0; i < 1000 && !TrayIconShown(); ++i) Pump(10);
-    HWND frame = WaitForWindow("ZentaraClass", 10000);
+    HWND frame = WaitForWindow(KADO_WINDOW_CLASS, 10000);
     PROCESS_INFORMATION baseline = StartProgram(BinFile("PopupBaseline.exe"));
     HWND baseWnd = WaitForWindow(BASELINE_WINDOW_CLASS, 10000);
     if (!frame || !baseWnd) {

@@ -5,6 +5,7 @@
 // on that thread) and a message is sent to the frame, and each is timed until it returns.
 #include "bench/BenchKado.h"
 #include "bench/KadoPopupWindow.h"
+#include "core/KadoContract.h"
 #include "tests/support/Input.h"
 #include "tests/support/ProcessRunner.h"
 
@@ -25,7 +26,7 @@ int main(int argc, char** argv) {
     Pump(500);
     HWND frame = TrayProgramWindow();
 
-    HANDLE lock = ::CreateMutexA(nullptr, TRUE, "ZentaraRadioLock");
+    HANDLE lock = ::CreateMutexA(nullptr, TRUE, RADIO_CYCLE_LOCK_NAME);
     TapScanKey(0x04, true);
     HWND popup = nullptr;
     for (int i = 0; i < 500 && !(popup = KadoPopupWindow(kado.dwProcessId)); ++i) Pump(10);

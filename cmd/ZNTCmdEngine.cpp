@@ -4,6 +4,7 @@
 
 #include "cmd/CommandLine.h"
 #include "core/EcLibrary.h"
+#include "core/KadoContract.h"
 
 static bool IsOnCharacter(const CString& s) { return s == "1"; }
 
@@ -73,8 +74,8 @@ int ZNTCmdEngine::ExitStatus() const {
 }
 
 void ZNTCmdEngine::NotifyTrayProgram() {
-    if (!::FindWindowA("ZentaraClass", nullptr)) return;
-    m_pNotifyEvent = new CEvent(FALSE, FALSE, "ZentaraNotifyEvent", nullptr);
+    if (!::FindWindowA(KADO_WINDOW_CLASS, nullptr)) return;
+    m_pNotifyEvent = new CEvent(FALSE, FALSE, KADO_NOTIFY_EVENT, nullptr);
     m_pNotifyEvent->SetEvent();
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/EcCall.h"
+#include "core/KadoContract.h"
 #include "core/EcLibrary.h"
 #include "framework/AfxWait.h"
 

@@ -51,6 +51,3 @@ private:
 
 // The notify request's first word: the bytes 'N', 'T', 'F', 'Y'.
 enum : DWORD { RADIO_NOTIFY_TAG = 0x5946544E, IOCTL_RADIO_NOTIFY = 0x0022200C };
-
-// Name of the session-wide lock held over every read-and-write cycle.
-#define RADIO_CYCLE_LOCK_NAME "ZentaraRadioLock"

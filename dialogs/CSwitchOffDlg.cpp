@@ -4,7 +4,7 @@
 #include "framework/CWinApp.h"
 #include "skin/SkinArchive.h"
 #include "tray/HelpFile.h"
-#include "tray/KadoMessages.h"
+#include "core/KadoContract.h"
 #include "tray/ScanHook.h"
 #include "tray/res/resource.h"
 

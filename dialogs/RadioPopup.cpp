@@ -6,8 +6,7 @@
 #include <vector>
 
 #include "tray/CKadoApp.h"
-#include "tray/KadoMessages.h"
-#include "tray/KadoNames.h"
+#include "core/KadoContract.h"
 
 const SkinArchive& PopupSkinArchive() { return static_cast<CKadoApp*>(AfxGetApp())->m_skinArchive; }
 

@@ -6,7 +6,7 @@
 
 #include <msi.h>
 
-#include "tray/KadoNames.h"
+#include "core/KadoContract.h"
 
 // Long enough for the tray program to take its icon down and leave its message loop.
 enum : DWORD { CLOSE_WAIT_MS = 10000 };

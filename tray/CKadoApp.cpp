@@ -8,8 +8,7 @@
 #include "tray/CAboutDlg.h"
 #include "tray/CMainFrame.h"
 #include "tray/CSingleInstance.h"
-#include "tray/KadoMessages.h"
-#include "tray/KadoNames.h"
+#include "core/KadoContract.h"
 #include "tray/NotifyThread.h"
 #include "tray/res/resource.h"
 

@@ -7,8 +7,7 @@
 #include "core/EcLibrary.h"
 #include "framework/CWinApp.h"
 #include "tray/CKadoApp.h"
-#include "tray/KadoMessages.h"
-#include "tray/KadoNames.h"
+#include "core/KadoContract.h"
 #include "tray/TrayState.h"
 #include "tray/res/resource.h"
 

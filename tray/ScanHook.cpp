@@ -1,6 +1,6 @@
 #include "tray/ScanHook.h"
 
-#include "tray/KadoMessages.h"
+#include "core/KadoContract.h"
 
 HHOOK ScanHook::s_hHook = nullptr;
 HWND ScanHook::s_hwndTarget = nullptr;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "core/KadoContract.h"
 #include "tests/support/SimFixture.h"
 
 namespace {
@@ -15,9 +16,9 @@ public:
         WNDCLASSA wc = {};
         wc.lpfnWndProc = ::DefWindowProcA;
         wc.hInstance = ::GetModuleHandleA(nullptr);
-        wc.lpszClassName = "ZentaraClass";
+        wc.lpszClassName = KADO_WINDOW_CLASS;
         ::RegisterClassA(&wc);
-        m_hWnd = ::CreateWindowA("ZentaraClass", "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+        m_hWnd = ::CreateWindowA(KADO_WINDOW_CLASS, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
                                  wc.hInstance, nullptr);
     }
     ~TrayStandIn() { ::DestroyWindow(m_hWnd); }
@@ -61,7 +62,7 @@ private:
 class KadoCmdNotify : public SimFixture {
 protected:
     void SetUp() override {
-        m_event = ::CreateEventA(nullptr, FALSE, FALSE, "ZentaraNotifyEvent");
+        m_event = ::CreateEventA(nullptr, FALSE, FALSE, KADO_NOTIFY_EVENT);
         ASSERT_NE(m_event, nullptr);
     }
     void TearDown() override { ::CloseHandle(m_event); }

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "core/EcLibrary.h"
+#include "core/KadoContract.h"
 #include "core/SystemController.h"
 
 // Sets the event ready, then waits up to a minute for start; false when either is missing.
@@ -23,7 +24,7 @@ static bool StartTogether(const char* ready, const char* start) {
 }
 
 static void NotifyTrayProgram() {
-    if (HANDLE event = ::OpenEventA(EVENT_MODIFY_STATE, FALSE, "ZentaraNotifyEvent")) {
+    if (HANDLE event = ::OpenEventA(EVENT_MODIFY_STATE, FALSE, KADO_NOTIFY_EVENT)) {
         ::SetEvent(event);
         ::CloseHandle(event);
     }

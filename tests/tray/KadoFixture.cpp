@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "core/KadoContract.h"
 #include "tests/support/Input.h"
 
 const char kRefreshTrace[] = "[KADO] CMainFrame::GetCurrentStatus()";
@@ -38,7 +39,7 @@ HWND FindTopLevel(DWORD pid, const char* cls, bool visibleOnly) {
 
 }  // namespace
 
-HWND FindFrame(DWORD pid) { return FindTopLevel(pid, "ZentaraClass", false); }
+HWND FindFrame(DWORD pid) { return FindTopLevel(pid, KADO_WINDOW_CLASS, false); }
 
 HWND WaitForFrame(DWORD pid, DWORD timeoutMs) {
     DWORD end = ::GetTickCount() + timeoutMs;

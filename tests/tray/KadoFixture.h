@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/KadoContract.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/SimFixture.h"
 #include "tests/support/TracedProcess.h"
@@ -15,7 +16,7 @@
 extern const char kRefreshTrace[];   // written at every read of the radio state
 extern const char kNoDeviceTrace[];
 
-// The top-level "ZentaraClass" window of process pid (of any process for 0), or null.
+// The top-level KADO_WINDOW_CLASS window of process pid (of any process for 0), or null.
 HWND FindFrame(DWORD pid = 0);
 HWND WaitForFrame(DWORD pid, DWORD timeoutMs);
 // A radio pop-up of process pid (a visible dialog window of its own), or null.

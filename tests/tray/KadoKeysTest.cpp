@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "core/KadoContract.h"
 #include "tests/support/Input.h"
 #include "tests/tray/KadoFixture.h"
 
@@ -192,7 +193,7 @@ TEST_F(KadoKeys, DoubleClickOnTheIconOpensThePopup) {
 
 TEST_F(KadoKeys, AKeySemaphoreThatCannotBeMadeIsTraced) {
     // Another object holds the name, so the semaphore cannot be created under it.
-    HANDLE squatter = ::CreateMutexA(nullptr, FALSE, "QIRA_Semaphore");
+    HANDLE squatter = ::CreateMutexA(nullptr, FALSE, KADO_KEY_SEMAPHORE);
     ASSERT_NE(squatter, nullptr);
     StartKado();
     const std::vector<std::string> traces = m_kado->Traces();

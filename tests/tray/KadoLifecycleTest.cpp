@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/EcLibrary.h"
+#include "core/KadoContract.h"
 #include "tests/support/Input.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/tray/KadoFixture.h"
@@ -87,7 +88,7 @@ TEST_F(KadoLifecycle, ExitWhileNotificationsArriveEndsCleanly) {
     // The notify thread is woken by signals while the program releases what it waits on.
     for (int round = 0; round < 3; ++round) {
         StartKado();
-        HANDLE notify = ::OpenEventA(EVENT_MODIFY_STATE, FALSE, "ZentaraNotifyEvent");
+        HANDLE notify = ::OpenEventA(EVENT_MODIFY_STATE, FALSE, KADO_NOTIFY_EVENT);
         ASSERT_NE(notify, nullptr);
         ASSERT_TRUE(::PostMessageA(m_frame, WM_COMMAND, 57665, 0));
         for (int i = 0; i < 200 && !m_kado->Exited(); ++i) ::SetEvent(notify);

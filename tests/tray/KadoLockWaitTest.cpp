@@ -3,6 +3,7 @@
 // what is sent to it meanwhile.
 #include <gtest/gtest.h>
 
+#include "core/KadoContract.h"
 #include "tests/support/Input.h"
 #include "tests/tray/KadoFixture.h"
 
@@ -16,7 +17,7 @@ const char kLockNotTaken[] = "SystemController: radio cycle lock not taken";
 TEST_F(KadoTest, AWaitingSwitchStillAnswersKeysAndMessages) {
     SetRegister(0x1C);
     StartKado();
-    HANDLE lock = ::CreateMutexA(nullptr, TRUE, "ZentaraRadioLock");
+    HANDLE lock = ::CreateMutexA(nullptr, TRUE, RADIO_CYCLE_LOCK_NAME);
     ASSERT_NE(lock, nullptr);
     HWND popup = OpenPopupByHotkey();
     ASSERT_NE(popup, nullptr);

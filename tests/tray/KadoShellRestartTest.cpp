@@ -8,6 +8,7 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include "core/KadoContract.h"
 #include "tests/tray/KadoFixture.h"
 
 namespace {
@@ -47,7 +48,7 @@ TEST_F(KadoShellRestart, TheIconComesBackWithTheCurrentState) {
     DropIcon();
     const size_t before = Refreshes();
     SetRegister(0x1E);
-    HANDLE notify = ::OpenEventA(EVENT_MODIFY_STATE, FALSE, "ZentaraNotifyEvent");
+    HANDLE notify = ::OpenEventA(EVENT_MODIFY_STATE, FALSE, KADO_NOTIFY_EVENT);
     ASSERT_NE(notify, nullptr);
     ::SetEvent(notify);
     ::CloseHandle(notify);

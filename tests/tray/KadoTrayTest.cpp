@@ -2,6 +2,7 @@
 // and the named events make the running tray program read the state again.
 #include <gtest/gtest.h>
 
+#include "core/KadoContract.h"
 #include "tests/support/Input.h"
 #include "tests/tray/KadoFixture.h"
 
@@ -79,7 +80,7 @@ TEST_F(KadoTray, KadoCmdSwitchesAndTheTrayFollows) {
 
 TEST_F(KadoTray, NotificationsInQuickSuccessionGiveOneToThreeRefreshes) {
     StartKado();
-    HANDLE notify = OpenSignal("ZentaraNotifyEvent");
+    HANDLE notify = OpenSignal(KADO_NOTIFY_EVENT);
     ASSERT_NE(notify, nullptr);
     size_t before = Refreshes();
     for (int i = 0; i < 3; ++i) ::SetEvent(notify);
@@ -92,7 +93,7 @@ TEST_F(KadoTray, NotificationsInQuickSuccessionGiveOneToThreeRefreshes) {
 
 TEST_F(KadoTray, NotifyAndCloseTogetherRefreshOnceThenEnd) {
     StartKado();
-    HANDLE notify = OpenSignal("ZentaraNotifyEvent"), close = OpenSignal("ZentaraCloseEvent");
+    HANDLE notify = OpenSignal(KADO_NOTIFY_EVENT), close = OpenSignal(KADO_CLOSE_EVENT);
     ASSERT_TRUE(notify && close);
     size_t before = Refreshes();
     ::SetEvent(notify);

@@ -8,7 +8,7 @@
 #include "tests/support/TrayArea.h"
 #include "tests/support/WaitUntil.h"
 #include "tray/CTrayIcon.h"
-#include "tray/KadoMessages.h"
+#include "core/KadoContract.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "tests/support/DebugTextRecorder.h"
 #include "tray/CTrayIcon.h"
-#include "tray/KadoMessages.h"
+#include "core/KadoContract.h"
 
 namespace {
 
