@@ -115,13 +115,8 @@ int main(int argc, char** argv) {
          [&](int i) {
              ProcessOptions o;
              o.timeoutMs = 30000;
+             // The runner itself tries again when Wine fails to start the program.
              ProcessResult r = RunProgram(BinFile("KadoCmd.exe"), {kSwitches[i % 4]}, o);
-             // Once in a few thousand runs Wine does not start the program at all (the
-             // runner's status -1, no output): that is no failure of KadoCmd's, so once more.
-             if (r.exitCode == static_cast<DWORD>(-1) && r.out.empty()) {
-                 fprintf(stderr, "KadoCmd %s was not started; once more\n", kSwitches[i % 4]);
-                 r = RunProgram(BinFile("KadoCmd.exe"), {kSwitches[i % 4]}, o);
-             }
              if (!r.timedOut && r.exitCode == 0) last = kAfter[i % 4];
              if (r.timedOut || r.exitCode != 0)
                  fprintf(stderr, "KadoCmd %s: exit %lu%s\n%s", kSwitches[i % 4],

@@ -1,5 +1,7 @@
 #include "tests/support/ProcessRunner.h"
 
+#include "tests/support/TracedProcess.h"
+
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -76,17 +78,33 @@ static std::string TempFileName(const char* prefix) {
     return name;
 }
 
-RunningProcess::RunningProcess(const std::string& exe, const std::vector<std::string>& args,
-                               const ProcessOptions& options)
-    : m_bDebugging(options.captureTraces),
-      m_timeoutMs(options.timeoutMs),
-      m_outPath(TempFileName("out")),
-      m_errPath(TempFileName("err")) {
+BOOL StartProgram(const std::string& exe, const std::vector<std::string>& args,
+                  const ProcessOptions& options, DWORD flags, STARTUPINFOA& si,
+                  PROCESS_INFORMATION& pi) {
     std::vector<std::string> all{exe};
     all.insert(all.end(), args.begin(), args.end());
     std::string cmdLine = QuoteArguments(all);
     std::string env = BuildEnvironment(options.env);
+    const BOOL inherit = (si.dwFlags & STARTF_USESTDHANDLES) != 0;
+    DWORD error = 0;
+    // Now and then, under load, Wine fails to start a program that starts at the next
+    // attempt. That is not the program's failure, so the runner tries again a few times.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        if (attempt) ::Sleep(200);
+        if (::CreateProcessA(exe.c_str(), &cmdLine[0], nullptr, nullptr, inherit, flags, &env[0],
+                             options.cwd.empty() ? nullptr : options.cwd.c_str(), &si, &pi))
+            return TRUE;
+        error = ::GetLastError();
+        fprintf(stderr, "ProcessRunner: could not start %s (error %lu, attempt %d)\n", exe.c_str(),
+                static_cast<unsigned long>(error), attempt + 1);
+    }
+    ::SetLastError(error);
+    return FALSE;
+}
 
+RunningProcess::RunningProcess(const std::string& exe, const std::vector<std::string>& args,
+                               const ProcessOptions& options)
+    : m_timeoutMs(options.timeoutMs), m_outPath(TempFileName("out")), m_errPath(TempFileName("err")) {
     HANDLE out = InheritableFile(m_outPath), err = InheritableFile(m_errPath);
     STARTUPINFOA si = {};
     si.cb = sizeof si;
@@ -94,13 +112,16 @@ RunningProcess::RunningProcess(const std::string& exe, const std::vector<std::st
     si.hStdInput = nullptr;
     si.hStdOutput = out;
     si.hStdError = err;
-    PROCESS_INFORMATION pi = {};
-    DWORD flags = m_bDebugging ? DEBUG_ONLY_THIS_PROCESS : 0;
-    if (::CreateProcessA(exe.c_str(), &cmdLine[0], nullptr, nullptr, TRUE, flags, &env[0],
-                         options.cwd.empty() ? nullptr : options.cwd.c_str(), &si, &pi)) {
-        m_process = pi.hProcess;
-        m_pid = pi.dwProcessId;
-        ::CloseHandle(pi.hThread);
+    if (options.captureTraces) {
+        m_traced.reset(new TracedProcess(exe, args, options, si));
+        m_pid = m_traced->ProcessId();
+    } else {
+        PROCESS_INFORMATION pi = {};
+        if (StartProgram(exe, args, options, 0, si, pi)) {
+            m_process = pi.hProcess;
+            m_pid = pi.dwProcessId;
+            ::CloseHandle(pi.hThread);
+        }
     }
     ::CloseHandle(out);
     ::CloseHandle(err);
@@ -112,67 +133,38 @@ RunningProcess::~RunningProcess() {
         ::WaitForSingleObject(m_process, 5000);
         ::CloseHandle(m_process);
     }
+    m_traced.reset();
     ::DeleteFileA(m_outPath.c_str());
     ::DeleteFileA(m_errPath.c_str());
 }
 
 ProcessResult RunningProcess::Wait() {
     ProcessResult r;
-    if (!m_process) {
+    if (!Started()) {
         r.exitCode = static_cast<DWORD>(-1);
         return r;
     }
-    if (m_bDebugging) ServeDebugEvents(r);
-    if (::WaitForSingleObject(m_process, m_timeoutMs) != WAIT_OBJECT_0) {
-        r.timedOut = true;
-        ::TerminateProcess(m_process, 255);
-        ::WaitForSingleObject(m_process, 5000);
+    if (m_traced) {
+        if (!m_traced->WaitForExit(m_timeoutMs)) {
+            r.timedOut = true;
+            m_traced->Kill();
+        }
+        r.exitCode = m_traced->ExitCode();
+        r.traces = m_traced->Traces();
+        m_traced.reset();
+    } else {
+        if (::WaitForSingleObject(m_process, m_timeoutMs) != WAIT_OBJECT_0) {
+            r.timedOut = true;
+            ::TerminateProcess(m_process, 255);
+            ::WaitForSingleObject(m_process, 5000);
+        }
+        ::GetExitCodeProcess(m_process, &r.exitCode);
+        ::CloseHandle(m_process);
+        m_process = nullptr;
     }
-    ::GetExitCodeProcess(m_process, &r.exitCode);
-    ::CloseHandle(m_process);
-    m_process = nullptr;
     r.out = ReadFileText(m_outPath);
     r.err = ReadFileText(m_errPath);
     return r;
-}
-
-void RunningProcess::ServeDebugEvents(ProcessResult& r) {
-    DWORD deadline = ::GetTickCount() + m_timeoutMs;
-    for (;;) {
-        DEBUG_EVENT ev = {};
-        if (!::WaitForDebugEvent(&ev, 200)) {
-            if (static_cast<LONG>(::GetTickCount() - deadline) > 0 && !r.timedOut) {
-                r.timedOut = true;
-                ::TerminateProcess(m_process, 255);
-            }
-            continue;
-        }
-        DWORD status = DBG_CONTINUE;
-        switch (ev.dwDebugEventCode) {
-            case OUTPUT_DEBUG_STRING_EVENT: {
-                const OUTPUT_DEBUG_STRING_INFO& info = ev.u.DebugString;
-                std::string text(info.nDebugStringLength, '\0');
-                SIZE_T got = 0;
-                ::ReadProcessMemory(m_process, info.lpDebugStringData, &text[0], text.size(), &got);
-                text.resize(strnlen(text.c_str(), got));
-                r.traces.push_back(text);
-                break;
-            }
-            case EXCEPTION_DEBUG_EVENT:
-                // Not ours to handle: the program's own handlers see it as without a debugger.
-                if (ev.u.Exception.ExceptionRecord.ExceptionCode != EXCEPTION_BREAKPOINT)
-                    status = DBG_EXCEPTION_NOT_HANDLED;
-                break;
-            case CREATE_PROCESS_DEBUG_EVENT:
-                if (ev.u.CreateProcessInfo.hFile) ::CloseHandle(ev.u.CreateProcessInfo.hFile);
-                break;
-            case LOAD_DLL_DEBUG_EVENT:
-                if (ev.u.LoadDll.hFile) ::CloseHandle(ev.u.LoadDll.hFile);
-                break;
-        }
-        ::ContinueDebugEvent(ev.dwProcessId, ev.dwThreadId, status);
-        if (ev.dwDebugEventCode == EXIT_PROCESS_DEBUG_EVENT) return;
-    }
 }
 
 ProcessResult RunProgram(const std::string& exe, const std::vector<std::string>& args,

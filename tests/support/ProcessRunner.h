@@ -3,9 +3,12 @@
 // captured, extra environment variables, and a time limit.
 #include <windows.h>
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+class TracedProcess;
 
 struct ProcessResult {
     DWORD exitCode = 0;
@@ -19,9 +22,8 @@ struct ProcessOptions {
     std::vector<std::pair<std::string, std::string>> env;  // set (or, with "", cleared)
     DWORD timeoutMs = 30000;
     std::string cwd;  // empty: the test program's own
-    // Runs the program under this process as its debugger, which receives every
-    // OutputDebugString text exactly as passed. Wait() must then be called on the
-    // thread that started the program, without delay: it also serves the debug events.
+    // Runs the program under this process as its debugger (a TracedProcess), which
+    // receives every OutputDebugString text exactly as passed.
     bool captureTraces = false;
 };
 
@@ -33,20 +35,24 @@ public:
     RunningProcess(const RunningProcess&) = delete;
     RunningProcess& operator=(const RunningProcess&) = delete;
 
-    bool Started() const { return m_process != nullptr; }
+    bool Started() const { return m_pid != 0; }
     DWORD ProcessId() const { return m_pid; }
     // Waits for the end (killing the program after the time limit) and collects output.
     ProcessResult Wait();
 
 private:
-    void ServeDebugEvents(ProcessResult& r);
-
-    HANDLE m_process = nullptr;
+    HANDLE m_process = nullptr;  // when not traced
+    std::unique_ptr<TracedProcess> m_traced;
     DWORD m_pid = 0;
-    bool m_bDebugging = false;
     DWORD m_timeoutMs;
     std::string m_outPath, m_errPath;
 };
+
+// CreateProcessA with the options' environment and folder; a failed start is tried again
+// (see the definition), and the last error is the last attempt's.
+BOOL StartProgram(const std::string& exe, const std::vector<std::string>& args,
+                  const ProcessOptions& options, DWORD flags, STARTUPINFOA& si,
+                  PROCESS_INFORMATION& pi);
 
 ProcessResult RunProgram(const std::string& exe, const std::vector<std::string>& args,
                          const ProcessOptions& options = {});

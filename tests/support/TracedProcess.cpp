@@ -1,8 +1,11 @@
 #include "tests/support/TracedProcess.h"
 
+#include <cstdio>
+#include <cstring>
+
 TracedProcess::TracedProcess(const std::string& exe, const std::vector<std::string>& args,
-                             const ProcessOptions& options) {
-    m_thread = std::thread(&TracedProcess::Serve, this, exe, args, options);
+                             const ProcessOptions& options, STARTUPINFOA startup) {
+    m_thread = std::thread(&TracedProcess::Serve, this, exe, args, options, startup);
     std::unique_lock<std::mutex> lock(m_mutex);
     m_changed.wait(lock, [this] { return m_bLaunched; });
 }
@@ -14,17 +17,10 @@ TracedProcess::~TracedProcess() {
 
 // Only the thread that started a debuggee may wait for its debug events, so this thread
 // does both, and is the only one that touches the process handle.
-void TracedProcess::Serve(std::string exe, std::vector<std::string> args, ProcessOptions options) {
-    std::vector<std::string> all{exe};
-    all.insert(all.end(), args.begin(), args.end());
-    std::string cmdLine = QuoteArguments(all);
-    std::string env = BuildEnvironment(options.env);
-    STARTUPINFOA si = {};
-    si.cb = sizeof si;
+void TracedProcess::Serve(std::string exe, std::vector<std::string> args, ProcessOptions options,
+                          STARTUPINFOA startup) {
     PROCESS_INFORMATION pi = {};
-    BOOL created = ::CreateProcessA(exe.c_str(), &cmdLine[0], nullptr, nullptr, FALSE,
-                                    DEBUG_ONLY_THIS_PROCESS, &env[0],
-                                    options.cwd.empty() ? nullptr : options.cwd.c_str(), &si, &pi);
+    BOOL created = StartProgram(exe, args, options, DEBUG_ONLY_THIS_PROCESS, startup, pi);
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_bLaunched = true;
@@ -40,49 +36,66 @@ void TracedProcess::Serve(std::string exe, std::vector<std::string> args, Proces
     m_changed.notify_all();
     if (!created) return;
 
+    DWORD endedAt = 0;  // when the process handle was first seen signalled
     for (;;) {
         DEBUG_EVENT ev = {};
-        if (!::WaitForDebugEvent(&ev, 100)) continue;
+        if (!::WaitForDebugEvent(&ev, 100)) {
+            // An ended program whose exit event never comes must not hold this thread.
+            if (::WaitForSingleObject(m_hProcess, 0) != WAIT_OBJECT_0) continue;
+            if (!endedAt) endedAt = ::GetTickCount();
+            if (::GetTickCount() - endedAt < 5000) continue;
+            fprintf(stderr, "TracedProcess: %s ended without its exit event\n", exe.c_str());
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_bExited = true;
+            ::GetExitCodeProcess(m_hProcess, &m_exitCode);
+            break;
+        }
         DWORD status = DBG_CONTINUE;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
-            switch (ev.dwDebugEventCode) {
-                case OUTPUT_DEBUG_STRING_EVENT: {
-                    const OUTPUT_DEBUG_STRING_INFO& info = ev.u.DebugString;
-                    std::string text(info.nDebugStringLength, '\0');
-                    SIZE_T got = 0;
-                    ::ReadProcessMemory(m_hProcess, info.lpDebugStringData, &text[0], text.size(),
-                                        &got);
-                    text.resize(strnlen(text.c_str(), got));
-                    m_traces.push_back(text);
-                    break;
-                }
-                case EXCEPTION_DEBUG_EVENT: {
-                    DWORD code = ev.u.Exception.ExceptionRecord.ExceptionCode;
-                    if (code != EXCEPTION_BREAKPOINT) {
-                        m_exceptions.push_back(code);
-                        status = DBG_EXCEPTION_NOT_HANDLED;
-                    }
-                    break;
-                }
-                case CREATE_PROCESS_DEBUG_EVENT:
-                    if (ev.u.CreateProcessInfo.hFile) ::CloseHandle(ev.u.CreateProcessInfo.hFile);
-                    break;
-                case LOAD_DLL_DEBUG_EVENT:
-                    if (ev.u.LoadDll.hFile) ::CloseHandle(ev.u.LoadDll.hFile);
-                    break;
-                case EXIT_PROCESS_DEBUG_EVENT:
-                    m_bExited = true;
-                    m_exitCode = ev.u.ExitProcess.dwExitCode;
-                    break;
-            }
+            Record(ev, status);
         }
         m_changed.notify_all();
         ::ContinueDebugEvent(ev.dwProcessId, ev.dwThreadId, status);
         if (ev.dwDebugEventCode == EXIT_PROCESS_DEBUG_EVENT) break;
     }
+    m_changed.notify_all();
     ::WaitForSingleObject(m_hProcess, 5000);
     ::CloseHandle(m_hProcess);
+}
+
+// Called with the mutex held.
+void TracedProcess::Record(const DEBUG_EVENT& ev, DWORD& status) {
+    switch (ev.dwDebugEventCode) {
+        case OUTPUT_DEBUG_STRING_EVENT: {
+            const OUTPUT_DEBUG_STRING_INFO& info = ev.u.DebugString;
+            std::string text(info.nDebugStringLength, '\0');
+            SIZE_T got = 0;
+            ::ReadProcessMemory(m_hProcess, info.lpDebugStringData, &text[0], text.size(), &got);
+            text.resize(strnlen(text.c_str(), got));
+            m_traces.push_back(text);
+            break;
+        }
+        case EXCEPTION_DEBUG_EVENT: {
+            // Not ours to handle: the program's own handlers see it as without a debugger.
+            DWORD code = ev.u.Exception.ExceptionRecord.ExceptionCode;
+            if (code != EXCEPTION_BREAKPOINT) {
+                m_exceptions.push_back(code);
+                status = DBG_EXCEPTION_NOT_HANDLED;
+            }
+            break;
+        }
+        case CREATE_PROCESS_DEBUG_EVENT:
+            if (ev.u.CreateProcessInfo.hFile) ::CloseHandle(ev.u.CreateProcessInfo.hFile);
+            break;
+        case LOAD_DLL_DEBUG_EVENT:
+            if (ev.u.LoadDll.hFile) ::CloseHandle(ev.u.LoadDll.hFile);
+            break;
+        case EXIT_PROCESS_DEBUG_EVENT:
+            m_bExited = true;
+            m_exitCode = ev.u.ExitProcess.dwExitCode;
+            break;
+    }
 }
 
 bool TracedProcess::WaitUntil(const std::function<bool()>& done, DWORD timeoutMs) const {

@@ -10,6 +10,8 @@
 // - Exceptions the program raises (first chance, breakpoints aside) are recorded by code;
 //   they are passed back to the program unhandled, as without a debugger.
 // - The destructor ends a program that is still running and the serving thread.
+// - Each program gets a serving thread, and so a debug connection, of its own: a start
+//   that went wrong cannot leave a later program's events undelivered.
 #include <windows.h>
 
 #include <condition_variable>
@@ -24,8 +26,10 @@
 class TracedProcess {
 public:
     // options.captureTraces is implied; options.timeoutMs is not used (see WaitForExit).
+    // The program gets the standard handles of startup when it sets STARTF_USESTDHANDLES,
+    // and none otherwise.
     TracedProcess(const std::string& exe, const std::vector<std::string>& args,
-                  const ProcessOptions& options);
+                  const ProcessOptions& options, STARTUPINFOA startup = {sizeof(STARTUPINFOA)});
     ~TracedProcess();
     TracedProcess(const TracedProcess&) = delete;
     TracedProcess& operator=(const TracedProcess&) = delete;
@@ -48,7 +52,9 @@ public:
     void Kill();
 
 private:
-    void Serve(std::string exe, std::vector<std::string> args, ProcessOptions options);
+    void Serve(std::string exe, std::vector<std::string> args, ProcessOptions options,
+               STARTUPINFOA startup);
+    void Record(const DEBUG_EVENT& ev, DWORD& status);
     bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs) const;
 
     mutable std::mutex m_mutex;
