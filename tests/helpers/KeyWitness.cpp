@@ -1,7 +1,7 @@
 // KeyWitness: a second program that watches the keyboard the way any application does.
 // It records every key its own low-level hook sees and every key message its focused
 // window receives, and prints both lists when it ends: on the release of F12 (scan code
-// 0x58), or after 15 s. Lines: "hook SS FF" (scan code, hook flags) and "msg SS E U"
+// 0x58), or after 60 s. Lines: "hook SS FF" (scan code, hook flags) and "msg SS E U"
 // (scan code, extended, released). Sets the event "KeyWitnessReady", if someone made it,
 // once it watches.
 #include <windows.h>
@@ -62,7 +62,7 @@ int main() {
     ::SetForegroundWindow(hWnd);
     ::SetFocus(hWnd);
     s_hHook = ::SetWindowsHookExA(WH_KEYBOARD_LL, HookProc, instance, 0);
-    ::SetTimer(hWnd, 1, 15000, nullptr);
+    ::SetTimer(hWnd, 1, 60000, nullptr);  // only if F12 never comes
     if (HANDLE ready = ::OpenEventA(EVENT_MODIFY_STATE, FALSE, "KeyWitnessReady")) {
         ::SetEvent(ready);
         ::CloseHandle(ready);

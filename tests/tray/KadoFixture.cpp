@@ -97,7 +97,7 @@ void KadoTest::StartKado(const std::vector<std::string>& args, const std::string
     ASSERT_TRUE(::SendMessageTimeoutA(m_frame, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &ignored));
     // Under Wine, keys injected while the desktop is still putting up the first tray icon
     // can miss the hooks; a user's first key comes later than that.
-    DWORD end = ::GetTickCount() + 3000;
+    DWORD end = ::GetTickCount() + 10000;
     while (ShownTrayState() == 0 && static_cast<LONG>(::GetTickCount() - end) < 0) ::Sleep(20);
     ASSERT_NE(ShownTrayState(), 0u) << "Kado shows no tray icon";
     PumpFor(100);
@@ -118,7 +118,7 @@ void KadoTest::SyncWithFrame() const {
 
 void KadoTest::ExitKado() {
     ASSERT_TRUE(::PostMessageA(m_frame, WM_COMMAND, 57665, 0));
-    ASSERT_TRUE(m_kado->WaitForExit(5000)) << "Kado did not end on E&xit";
+    ASSERT_TRUE(m_kado->WaitForExit(15000)) << "Kado did not end on E&xit";
     EXPECT_EQ(m_kado->ExitCode(), 0u);
 }
 

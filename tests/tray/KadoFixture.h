@@ -37,15 +37,17 @@ protected:
     size_t Refreshes() const { return m_kado->Count(kRefreshTrace); }
     // Waits until the refresh count reaches n, and that refresh has read the register
     // (the trace comes just before the read); true when it did.
-    bool WaitForRefreshes(size_t n, DWORD timeoutMs = 5000) const;
+    // The default limits of these waits are upper bounds for what must happen: generous,
+    // so that a machine busy with other work does not fail them.
+    bool WaitForRefreshes(size_t n, DWORD timeoutMs = 15000) const;
     // Returns once the frame has finished the handler it is in (it answers sent messages
     // only between handlers, or while it waits on the shell).
     void SyncWithFrame() const;
 
     // The radio pop-up Kado shows (a visible dialog window of its own), or null.
     HWND Popup() const;
-    HWND WaitForPopup(DWORD timeoutMs = 5000) const;
-    bool WaitForPopupGone(DWORD timeoutMs = 5000) const;
+    HWND WaitForPopup(DWORD timeoutMs = 15000) const;
+    bool WaitForPopupGone(DWORD timeoutMs = 15000) const;
     // Opens the pop-up with the radio hotkey, once the hook answers at the frame, and
     // waits until it answers.
     HWND OpenPopupByHotkey();

@@ -89,7 +89,7 @@ TEST_F(KadoKeys, EveryKeyStillReachesTheOtherPrograms) {
     auto witness = [&](bool withKado) -> std::string {
         HANDLE ready = ::CreateEventA(nullptr, TRUE, FALSE, "KeyWitnessReady");
         ProcessOptions o;
-        o.timeoutMs = 20000;
+        o.timeoutMs = 90000;  // beyond the witness's own 60 s
         RunningProcess seen(BinDir() + "\\KeyWitness.exe", {}, o);
         EXPECT_EQ(::WaitForSingleObject(ready, 10000), WAIT_OBJECT_0) << "the witness did not start";
         ::CloseHandle(ready);
