@@ -2,12 +2,11 @@
 
 #include <wtsapi32.h>
 
-#include <cstdio>
-
 #include "core/EcLibrary.h"
+#include "core/KadoContract.h"
+#include "core/Trace.h"
 #include "framework/CWinApp.h"
 #include "tray/CKadoApp.h"
-#include "core/KadoContract.h"
 #include "tray/TrayState.h"
 #include "tray/res/resource.h"
 
@@ -45,13 +44,6 @@ static_assert(LLKHF_EXTENDED == 0x01 && LLKHF_UP == 0x80, "the hook's flag bits"
 // Broadcast by the shell when it has created the taskbar anew, with an empty notification
 // area; 0 if it could not be registered.
 static const UINT s_uTaskbarCreated = ::RegisterWindowMessageA("TaskbarCreated");
-
-static void TraceFailure(const char* what) {
-    char line[160];
-    snprintf(line, sizeof line, "CMainFrame: %s (error %lu)", what,
-             static_cast<unsigned long>(::GetLastError()));
-    ::OutputDebugStringA(line);
-}
 
 CMainFrame::CMainFrame() : m_trayIcon(IDR_MAINFRAME) {}
 
@@ -108,9 +100,10 @@ LRESULT CMainFrame::OnCreate(WPARAM, LPARAM) {
     Refresh();
     m_hKeySemaphore = ::CreateSemaphoreA(nullptr, 1, 1, KADO_KEY_SEMAPHORE);
     if (!m_hKeySemaphore)
-        TraceFailure("the key semaphore \"QIRA_Semaphore\" cannot be created: every hotkey is dropped");
+        TraceLastError("CMainFrame: the key semaphore \"%s\" cannot be created: every hotkey is dropped",
+                       KADO_KEY_SEMAPHORE);
     if (!::WTSRegisterSessionNotification(m_hWnd, NOTIFY_FOR_THIS_SESSION))
-        TraceFailure("no session notifications: lock, unlock and console changes go unseen");
+        TraceLastError("CMainFrame: no session notifications: lock, unlock and console changes go unseen");
     InstallHook();
     return 0;
 }
