@@ -36,6 +36,11 @@ BOOL SystemController::ReadStatus() {
     return TRUE;
 }
 
+RadioFlags SystemController::ReadFlags() {
+    ReadStatus();
+    return {IsWirelessPresent(), IsBluetoothPresent(), IsKillSwitchOn(), IsWirelessOn(), IsBluetoothOn()};
+}
+
 BOOL SystemController::SetRadioBit(uint8_t mask, BOOL on) {
     // The tray program switches on its user-interface thread, which answers its keyboard
     // hook while it waits.

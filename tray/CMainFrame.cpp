@@ -65,12 +65,7 @@ BOOL CMainFrame::InstallHook() { return s_scanHook.Install(m_hWnd, AfxGetInstanc
 
 int CMainFrame::GetCurrentStatus() {
     ::OutputDebugStringA("[KADO] CMainFrame::GetCurrentStatus()");
-    m_controller.ReadStatus();
-    m_bHardSwitchOn = m_controller.IsKillSwitchOn();
-    m_bWlanPresent = m_controller.IsWirelessPresent();
-    m_bBtPresent = m_controller.IsBluetoothPresent();
-    m_bWlanOn = m_controller.IsWirelessOn();
-    m_bBtOn = m_controller.IsBluetoothOn();
+    StoreRadioFlags(m_controller.ReadFlags(), *this);
     if (!m_bWlanPresent && !m_bBtPresent) {
         ::OutputDebugStringA("[KADO] No Device!");
         return STATUS_NO_DEVICE;
