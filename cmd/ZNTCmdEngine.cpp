@@ -5,6 +5,7 @@
 #include "cmd/CommandLine.h"
 #include "core/EcLibrary.h"
 #include "core/KadoContract.h"
+#include "core/Trace.h"
 
 static bool IsOnCharacter(const CString& s) { return s == "1"; }
 
@@ -32,10 +33,8 @@ void ZNTCmdEngine::ProcessCommandLine(CString line) {
 }
 
 BOOL ZNTCmdEngine::SetRadios(CString bluetooth, CString wireless) {
-    CString trace;
-    trace.Format("bluetooth=%s, wireless=%s", static_cast<const char*>(bluetooth),
-                 static_cast<const char*>(wireless));
-    ::OutputDebugStringA(trace);
+    Trace("bluetooth=%s, wireless=%s", static_cast<const char*>(bluetooth),
+          static_cast<const char*>(wireless));
     m_controller.ReadStatus();
 
     if (m_controller.IsWirelessPresent() == 1 || m_bSkipDetect) {

@@ -1,5 +1,6 @@
 #include "core/EcLibrary.h"
 
+#include "core/Trace.h"
 #include "framework/AfxMessageBox.h"
 
 #include <cstdio>
@@ -10,13 +11,6 @@ HWQX_EVALUATE_FN g_pfnEvaluate = nullptr;
 
 // The module this process loaded itself; only that one is freed again.
 static HMODULE s_hLoadedHere = nullptr;
-
-static void Trace(const char* what, const char* path) {
-    char line[MAX_PATH + 96];
-    snprintf(line, sizeof line, "EC library: %s %s (error %lu)", what, path,
-             static_cast<unsigned long>(::GetLastError()));
-    ::OutputDebugStringA(line);
-}
 
 // How the library's own dependencies are searched for. Where the system knows the
 // restricted flags (Windows 8 on, and Windows 7 with its loader update, which also added
@@ -35,7 +29,7 @@ static HMODULE LoadFrom(const char* folder) {
     int n = snprintf(path, sizeof path, "%s\\%s", folder, HWQX_LIBRARY_FILE);
     if (n <= 0 || n >= static_cast<int>(sizeof path)) return nullptr;
     HMODULE module = ::LoadLibraryExA(path, nullptr, DependencySearchFlags());
-    if (!module) Trace("cannot load", path);
+    if (!module) TraceLastError("EC library: cannot load %s", path);
     return module;
 }
 
@@ -70,7 +64,7 @@ BOOL BindEcLibrary(HMODULE* module) {
     }
     g_pfnEvaluate = reinterpret_cast<HWQX_EVALUATE_FN>(::GetProcAddress(*module, HWQX_EXPORT_NAME));
     if (!g_pfnEvaluate) {
-        Trace("no export " HWQX_EXPORT_NAME " in", HWQX_LIBRARY_FILE);
+        TraceLastError("EC library: no export %s in %s", HWQX_EXPORT_NAME, HWQX_LIBRARY_FILE);
         FailBinding();
     }
     return fresh;

@@ -1,40 +1,15 @@
 #include "core/SystemController.h"
 
-#include <cstdio>
-
 #include "core/EcCall.h"
-#include "core/KadoContract.h"
 #include "core/EcLibrary.h"
+#include "core/KadoContract.h"
+#include "core/NamedMutexLock.h"
+#include "core/Trace.h"
 #include "framework/AfxWait.h"
 
-namespace {
-
-// Holds the session-wide cycle lock. A holder keeps it for two EC calls only; the bound
-// keeps a stopped process (a debugger, a hung library) from freezing every other user,
-// who then goes on unlocked as the EC itself would allow. The tray program switches on its
-// user-interface thread, which answers its keyboard hook while it waits.
-class CycleLock {
-public:
-    CycleLock() : m_hMutex(::CreateMutexA(nullptr, FALSE, RADIO_CYCLE_LOCK_NAME)) {
-        if (!m_hMutex) return;
-        DWORD r = AfxWaitAnsweringSentMessages(m_hMutex, kWaitMs);
-        m_bOwned = (r == WAIT_OBJECT_0 || r == WAIT_ABANDONED);
-        if (!m_bOwned) ::OutputDebugStringA("SystemController: radio cycle lock not taken");
-    }
-    ~CycleLock() {
-        if (m_bOwned) ::ReleaseMutex(m_hMutex);
-        if (m_hMutex) ::CloseHandle(m_hMutex);
-    }
-    CycleLock(const CycleLock&) = delete;
-    CycleLock& operator=(const CycleLock&) = delete;
-
-private:
-    static constexpr DWORD kWaitMs = 5000;
-    HANDLE m_hMutex;
-    bool m_bOwned = false;
-};
-
-}  // namespace
+// A holder keeps the cycle lock for two EC calls only; without it after this long the cycle
+// goes on unlocked, as the EC itself would allow.
+enum : DWORD { CYCLE_LOCK_WAIT_MS = 5000 };
 
 // The library's result is its own and says nothing we can rely on; a read that failed
 // leaves the output byte as it was, which is what is looked for.
@@ -61,16 +36,21 @@ BOOL SystemController::ReadStatus() {
     return TRUE;
 }
 
+RadioFlags SystemController::ReadFlags() {
+    ReadStatus();
+    return {IsWirelessPresent(), IsBluetoothPresent(), IsKillSwitchOn(), IsWirelessOn(), IsBluetoothOn()};
+}
+
 BOOL SystemController::SetRadioBit(uint8_t mask, BOOL on) {
-    CycleLock lock;
+    // The tray program switches on its user-interface thread, which answers its keyboard
+    // hook while it waits.
+    const NamedMutexLock lock(RADIO_CYCLE_LOCK_NAME, CYCLE_LOCK_WAIT_MS, AfxWaitAnsweringSentMessages);
+    if (!lock.IsOwned()) Trace("SystemController: radio cycle lock not taken");
     const unsigned failedBefore = m_nFailedReads;
     ReadStatus();
     if (m_nFailedReads != failedBefore) {
-        char line[96];
-        snprintf(line, sizeof line,
-                 "SystemController: bit %02X not switched %s: the register was not read", mask,
-                 on ? "on" : "off");
-        ::OutputDebugStringA(line);
+        Trace("SystemController: bit %02X not switched %s: the register was not read", mask,
+              on ? "on" : "off");
         return TRUE;
     }
     uint8_t input[2] = {EC_REG_RADIO,

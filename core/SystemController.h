@@ -15,6 +15,7 @@
 //   kill-switch, presence and reserved bits. A normal read is one call.
 // - Without a bound entry point no call is made: every read fails as above.
 #include <windows.h>
+#include "core/RadioFlags.h"
 #include "core/RadioStatus.h"
 
 class SystemController {
@@ -23,6 +24,8 @@ public:
     virtual ~SystemController() = default;
 
     BOOL ReadStatus();
+    // ReadStatus, then the five flags of that read.
+    RadioFlags ReadFlags();
     int IsWirelessOn() const { return Bit(RS_WIRELESS_ON); }
     int IsBluetoothOn() const { return Bit(RS_BLUETOOTH_ON); }
     int IsWirelessPresent() const { return Bit(RS_WIRELESS_PRESENT); }

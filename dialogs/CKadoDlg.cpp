@@ -90,8 +90,7 @@ LRESULT CKadoDlg::OnCreate(WPARAM, LPARAM) {
 
 BOOL CKadoDlg::OnInitDialog() {
     s_scanHook.Install(m_hWnd, AfxGetInstanceHandle());
-    KillTimer(TIMER_AUTO_CLOSE);
-    SetTimer(TIMER_AUTO_CLOSE, POPUP_AUTO_CLOSE_MS);
+    RestartAutoClose(m_hWnd, TIMER_AUTO_CLOSE);
     ::SetActiveWindow(m_hWnd);
     SetAccessibleName(m_hWnd, IDS_NAME_SELECTION);
     ReadRadioState();
@@ -106,14 +105,7 @@ BOOL CKadoDlg::OnInitDialog() {
     return FALSE;
 }
 
-void CKadoDlg::ReadRadioState() {
-    m_controller.ReadStatus();
-    m_bHardSwitchOn = m_controller.IsKillSwitchOn();
-    m_bWlanPresent = m_controller.IsWirelessPresent();
-    m_bBtPresent = m_controller.IsBluetoothPresent();
-    m_bWlanOn = m_controller.IsWirelessOn();
-    m_bBtOn = m_controller.IsBluetoothOn();
-}
+void CKadoDlg::ReadRadioState() { StoreRadioFlags(m_controller.ReadFlags(), *this); }
 
 void CKadoDlg::SetupSkin() {
     if (!m_bWlanPresent && !m_bBtPresent) return;
@@ -171,8 +163,8 @@ void CKadoDlg::AnnounceSelection() {
 }
 
 void CKadoDlg::RefreshSelection(bool initial, SelectionMove move) {
-    KillTimer(TIMER_AUTO_CLOSE);
-    if (!m_bTracking) SetTimer(TIMER_AUTO_CLOSE, POPUP_AUTO_CLOSE_MS);
+    if (m_bTracking) StopAutoClose(m_hWnd, TIMER_AUTO_CLOSE);
+    else RestartAutoClose(m_hWnd, TIMER_AUTO_CLOSE);
     const int before = m_nSelected;
     if (!initial && move != MOVE_NONE) m_nSelected = MoveSelection(m_nSelected, m_nButtons, move);
     if (m_nButtons == 3) {
@@ -261,7 +253,7 @@ LRESULT CKadoDlg::OnScanHookKey(WPARAM flags, LPARAM scanCode) {
 BOOL CKadoDlg::PreTranslateMessage(MSG* msg) {
     m_tooltip.RelayEvent(msg);
     if (IsDialogManagerKey(*msg)) return TRUE;
-    if (msg->message == WM_MOUSEMOVE) KillTimer(TIMER_AUTO_CLOSE);
+    if (msg->message == WM_MOUSEMOVE) StopAutoClose(m_hWnd, TIMER_AUTO_CLOSE);
     if (HasThreeButtons() && msg->message == WM_MOUSEHOVER) {
         const int id = ::GetDlgCtrlID(msg->hwnd);
         for (int slot = 0; slot < 3; ++slot) {
@@ -287,14 +279,12 @@ LRESULT CKadoDlg::OnMouseMove(WPARAM, LPARAM) {
 LRESULT CKadoDlg::OnMouseHover(WPARAM, LPARAM) { return 0; }
 
 LRESULT CKadoDlg::OnMouseLeave(WPARAM, LPARAM) {
-    m_bTracking = false;
-    KillTimer(TIMER_AUTO_CLOSE);
-    SetTimer(TIMER_AUTO_CLOSE, POPUP_AUTO_CLOSE_MS);
+    PointerLeft(m_hWnd, TIMER_AUTO_CLOSE, m_bTracking);
     return 0;
 }
 
 LRESULT CKadoDlg::OnNcHitTest(WPARAM, LPARAM) {
-    KillTimer(TIMER_AUTO_CLOSE);
+    StopAutoClose(m_hWnd, TIMER_AUTO_CLOSE);
     return Default();
 }
 

@@ -64,8 +64,7 @@ LRESULT CSwitchOffDlg::OnCreate(WPARAM, LPARAM) {
 
 BOOL CSwitchOffDlg::OnInitDialog() {
     s_scanHook.Install(m_hWnd, AfxGetInstanceHandle());
-    KillTimer(TIMER_AUTO_CLOSE);
-    SetTimer(TIMER_AUTO_CLOSE, POPUP_AUTO_CLOSE_MS);
+    RestartAutoClose(m_hWnd, TIMER_AUTO_CLOSE);
     m_tooltip.SetMaxTipWidth(POPUP_TIP_WIDTH);
     // The template's control: the button object is bound to it only by SetupSkin.
     if (CWnd* button = GetDlgItem(IDC_BTN_SWITCH_OFF))
@@ -79,9 +78,8 @@ BOOL CSwitchOffDlg::OnInitDialog() {
 }
 
 void CSwitchOffDlg::SetupSkin() {
-    m_controller.ReadStatus();
-    const SwitchOffLook look =
-        ChooseLook(m_controller.IsWirelessPresent() != 0, m_controller.IsBluetoothPresent() != 0);
+    const RadioFlags radios = m_controller.ReadFlags();
+    const SwitchOffLook look = ChooseLook(radios.wlanPresent != 0, radios.btPresent != 0);
     LoadControlSkin(&m_btn, IDC_BTN_SWITCH_OFF, PopupSkinArchive(), look.imageList, BUTTON_POSITIONS);
     m_strCaption.LoadString(look.caption);
     SetAccessibleName(::GetDlgItem(m_hWnd, IDC_BTN_SWITCH_OFF), look.name);
@@ -116,7 +114,7 @@ LRESULT CSwitchOffDlg::OnScanHookKey(WPARAM flags, LPARAM scanCode) {
 
 BOOL CSwitchOffDlg::PreTranslateMessage(MSG* msg) {
     m_tooltip.RelayEvent(msg);
-    if (msg->message == WM_MOUSEMOVE) KillTimer(TIMER_AUTO_CLOSE);
+    if (msg->message == WM_MOUSEMOVE) StopAutoClose(m_hWnd, TIMER_AUTO_CLOSE);
     return CTPDialog::PreTranslateMessage(msg);
 }
 
@@ -128,14 +126,12 @@ LRESULT CSwitchOffDlg::OnMouseMove(WPARAM, LPARAM) {
 LRESULT CSwitchOffDlg::OnMouseHover(WPARAM, LPARAM) { return 0; }
 
 LRESULT CSwitchOffDlg::OnMouseLeave(WPARAM, LPARAM) {
-    m_bTracking = false;
-    KillTimer(TIMER_AUTO_CLOSE);
-    SetTimer(TIMER_AUTO_CLOSE, POPUP_AUTO_CLOSE_MS);
+    PointerLeft(m_hWnd, TIMER_AUTO_CLOSE, m_bTracking);
     return 0;
 }
 
 LRESULT CSwitchOffDlg::OnNcHitTest(WPARAM, LPARAM) {
-    KillTimer(TIMER_AUTO_CLOSE);
+    StopAutoClose(m_hWnd, TIMER_AUTO_CLOSE);
     return Default();
 }
 

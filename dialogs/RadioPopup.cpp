@@ -27,6 +27,18 @@ void SetAccessibleName(HWND window, UINT id) {
     ::SetWindowTextA(window, name.c_str());
 }
 
+void RestartAutoClose(HWND popup, UINT_PTR timerId) {
+    ::KillTimer(popup, timerId);
+    ::SetTimer(popup, timerId, POPUP_AUTO_CLOSE_MS, nullptr);
+}
+
+void StopAutoClose(HWND popup, UINT_PTR timerId) { ::KillTimer(popup, timerId); }
+
+void PointerLeft(HWND popup, UINT_PTR timerId, bool& tracking) {
+    tracking = false;
+    RestartAutoClose(popup, timerId);
+}
+
 void TrackPointer(HWND popup, bool& tracking) {
     if (tracking) return;
     tracking = true;

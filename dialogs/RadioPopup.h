@@ -29,9 +29,19 @@ void AddPopupTip(CToolTipCtrl& tooltip, CString& scratch, CWnd& tool, UINT id);
 // its text area when the text changes.
 void SetAccessibleName(HWND window, UINT id);
 
-// Arms hover and leave tracking for the pop-up once, when the pointer first moves over it;
-// tracking is cleared again on WM_MOUSELEAVE.
+// The count-down that closes a pop-up left alone, on the pop-up's own timer, and the
+// pointer tracking that holds it: every pointer movement over the pop-up or its buttons
+// stops it, the pointer leaving the pop-up's own area starts it again from the full time.
+// The two pop-ups differ only in the timer id.
+//
+// Starts the count-down from the full time.
+void RestartAutoClose(HWND popup, UINT_PTR timerId);
+// WM_NCHITTEST, and every WM_MOUSEMOVE taken from the queue: the pointer is over the pop-up.
+void StopAutoClose(HWND popup, UINT_PTR timerId);
+// WM_MOUSEMOVE: arms hover and leave tracking once, when the pointer first moves over it.
 void TrackPointer(HWND popup, bool& tracking);
+// WM_MOUSELEAVE: tracking is cleared and the count-down restarted.
+void PointerLeft(HWND popup, UINT_PTR timerId, bool& tracking);
 
 // Paints background 1:1 and, when layout is given, caption as white filled text centred on
 // the layout point (the top centre of the text).

@@ -2,7 +2,9 @@
 
 #include <process.h>
 
-#include <cstdio>
+#include <cerrno>
+
+#include "core/Trace.h"
 
 IMPLEMENT_DYNAMIC(CWinThread, CCmdTarget)
 
@@ -29,9 +31,7 @@ BOOL CWinThread::CreateThread(DWORD createFlags, UINT stackSize, LPSECURITY_ATTR
     uintptr_t handle =
         _beginthreadex(security, stackSize, ThreadEntry, this, CREATE_SUSPENDED, &id);
     if (!handle) {
-        char line[80];
-        snprintf(line, sizeof line, "CWinThread: cannot create a thread (errno %d)", errno);
-        ::OutputDebugStringA(line);
+        Trace("CWinThread: cannot create a thread (errno %d)", errno);
         return FALSE;
     }
     m_hThread = reinterpret_cast<HANDLE>(handle);

@@ -8,6 +8,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "core/Trace.h"
 #include "framework/CWinApp.h"
 
 IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
@@ -67,12 +68,7 @@ CWnd::CreationHook::CreationHook(CWnd* wnd)
     : m_pWnd(wnd),
       m_pOuter(t_pCurrent),
       m_hHook(::SetWindowsHookExA(WH_CBT, HookProc, nullptr, ::GetCurrentThreadId())) {
-    if (!m_hHook) {
-        char line[80];
-        snprintf(line, sizeof line, "CWnd: cannot hook window creation (error %lu)",
-                 static_cast<unsigned long>(::GetLastError()));
-        ::OutputDebugStringA(line);
-    }
+    if (!m_hHook) TraceLastError("CWnd: cannot hook window creation");
     t_pCurrent = this;
 }
 
@@ -331,11 +327,7 @@ const char* AfxRegisterWndClass(UINT classStyle, HCURSOR cursor, HBRUSH backgrou
     wc.hCursor = cursor;
     wc.hbrBackground = background;
     wc.lpszClassName = stored.c_str();
-    if (!AfxRegisterClass(&wc)) {
-        char line[160];
-        snprintf(line, sizeof line, "AfxRegisterWndClass: cannot register %s (error %lu)",
-                 stored.c_str(), static_cast<unsigned long>(::GetLastError()));
-        ::OutputDebugStringA(line);
-    }
+    if (!AfxRegisterClass(&wc))
+        TraceLastError("AfxRegisterWndClass: cannot register %s", stored.c_str());
     return stored.c_str();
 }

@@ -7,15 +7,10 @@
 #include <msi.h>
 
 #include "core/KadoContract.h"
+#include "core/Trace.h"
 
 // Long enough for the tray program to take its icon down and leave its message loop.
 enum : DWORD { CLOSE_WAIT_MS = 10000 };
-
-static void Trace(const char* what) {
-    char text[128];
-    wsprintfA(text, "CloseKado: %s (error %lu)", what, ::GetLastError());
-    ::OutputDebugStringA(text);
-}
 
 extern "C" __declspec(dllexport) UINT __stdcall CloseKado(MSIHANDLE) {
     HWND frame = ::FindWindowA(KADO_WINDOW_CLASS, nullptr);
@@ -23,17 +18,17 @@ extern "C" __declspec(dllexport) UINT __stdcall CloseKado(MSIHANDLE) {
     DWORD pid = 0;
     ::GetWindowThreadProcessId(frame, &pid);
     HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, pid);
-    if (!process) Trace("cannot wait for the tray program");
+    if (!process) TraceLastError("CloseKado: cannot wait for the tray program");
     HANDLE event = ::OpenEventA(EVENT_MODIFY_STATE, FALSE, KADO_CLOSE_EVENT);
     if (event) {
         ::SetEvent(event);
         ::CloseHandle(event);
     } else {
-        Trace("no close event");
+        TraceLastError("CloseKado: no close event");
     }
     if (process) {
         if (::WaitForSingleObject(process, CLOSE_WAIT_MS) != WAIT_OBJECT_0)
-            Trace("the tray program did not end");
+            TraceLastError("CloseKado: the tray program did not end");
         ::CloseHandle(process);
     }
     // Never fails the installation: a program still running is the installer's usual

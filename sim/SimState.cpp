@@ -27,8 +27,9 @@ static std::string DefaultStatePath() {
 
 // Held over every read and write of the state file and the log.
 static const char kLockName[] = "HwqxSimStateLock";
+enum : DWORD { STATE_LOCK_WAIT_MS = 10000 };
 
-SimState::SimState() : m_bOwned(false) {
+SimState::SimState() : m_lock(kLockName, STATE_LOCK_WAIT_MS) {
     bool tooLong = false;
     m_path = EnvOrEmpty("HWQX_SIM_STATE", &tooLong);
     if (tooLong) {
@@ -37,20 +38,10 @@ SimState::SimState() : m_bOwned(false) {
         m_path = DefaultStatePath();
         if (m_path.empty()) m_problem = "(neither LOCALAPPDATA nor APPDATA is set)";
     }
-    m_hMutex = ::CreateMutexA(nullptr, FALSE, kLockName);
-    if (m_hMutex) {
-        DWORD r = ::WaitForSingleObject(static_cast<HANDLE>(m_hMutex), 10000);
-        m_bOwned = r == WAIT_OBJECT_0 || r == WAIT_ABANDONED;
-    }
-}
-
-SimState::~SimState() {
-    if (m_bOwned) ::ReleaseMutex(static_cast<HANDLE>(m_hMutex));
-    if (m_hMutex) ::CloseHandle(static_cast<HANDLE>(m_hMutex));
 }
 
 bool SimState::Read(uint8_t* value) const {
-    if (!m_bOwned || m_path.empty()) return false;
+    if (!m_lock.IsOwned() || m_path.empty()) return false;
     HANDLE f = ::CreateFileA(m_path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (f == INVALID_HANDLE_VALUE) {
@@ -69,7 +60,7 @@ bool SimState::Read(uint8_t* value) const {
 }
 
 bool SimState::Write(uint8_t value) const {
-    if (!m_bOwned || m_path.empty()) return false;
+    if (!m_lock.IsOwned() || m_path.empty()) return false;
     std::string temp = m_path + ".new";
     HANDLE f = ::CreateFileA(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                              FILE_ATTRIBUTE_NORMAL, nullptr);
@@ -85,7 +76,7 @@ bool SimState::Write(uint8_t value) const {
 }
 
 bool SimState::Reset() const {
-    if (!m_bOwned || m_path.empty()) return false;
+    if (!m_lock.IsOwned() || m_path.empty()) return false;
     return ::DeleteFileA(m_path.c_str()) || ::GetLastError() == ERROR_FILE_NOT_FOUND;
 }
 

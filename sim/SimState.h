@@ -13,14 +13,14 @@
 #include <stdint.h>
 #include <string>
 
+#include "core/NamedMutexLock.h"
 #include "sim/SimText.h"
 
 enum : uint8_t { SIM_DEFAULT_REGISTER = 0x1F };
 
 class SimState {
 public:
-    SimState();   // takes the lock
-    ~SimState();  // releases it
+    SimState();  // takes the lock; the object's end releases it
     SimState(const SimState&) = delete;
     SimState& operator=(const SimState&) = delete;
 
@@ -33,8 +33,7 @@ public:
 private:
     std::string m_path;     // empty when there is no usable path
     std::string m_problem;  // why, then
-    void* m_hMutex;
-    bool m_bOwned;
+    NamedMutexLock m_lock;
 };
 
 // Appends line and a line end to the call log named by HWQX_SIM_LOG, if set.

@@ -1,8 +1,9 @@
 #include "skin/AlphaRegionGdiplus.h"
 
 #include <cstddef>
-#include <cstdio>
 #include <vector>
+
+#include "core/Trace.h"
 
 AlphaRegion AlphaRegionByPixel(Gdiplus::Bitmap* image, BYTE key) {
     const UINT width = image ? image->GetWidth() : 0;
@@ -22,10 +23,7 @@ std::optional<AlphaRegion> AlphaRegionFromLockedBits(Gdiplus::Bitmap* image, BYT
     Gdiplus::BitmapData bits = {};
     const Gdiplus::Status status = image->LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &bits);
     if (status != Gdiplus::Ok) {
-        char line[80];
-        std::snprintf(line, sizeof line, "AlphaRegion: LockBits failed (status %d), reading pixels",
-                      static_cast<int>(status));
-        ::OutputDebugStringA(line);
+        Trace("AlphaRegion: LockBits failed (status %d), reading pixels", static_cast<int>(status));
         return std::nullopt;
     }
     // Rows may run bottom-up in memory (a negative stride); Scan0 is always the top row.

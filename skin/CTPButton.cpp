@@ -3,12 +3,12 @@
 #include <commctrl.h>
 #include <process.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 #include <vector>
 
+#include "core/Trace.h"
 #include "framework/AfxWait.h"
 
 IMPLEMENT_DYNAMIC(CTPButton, CButton)
@@ -29,39 +29,28 @@ namespace {
 // at once; the bound only guards the dialog against a GDI+ call that never returns.
 const DWORD ANIM_STOP_WAIT_MS = 2000;
 
-void Trace(const char* text, unsigned long value) {
-    char line[128];
-    std::snprintf(line, sizeof line, "CTPButton: %s (%lu)", text, value);
-    ::OutputDebugStringA(line);
-}
-
 }  // namespace
 
 // What the animation worker uses. The button and the worker each hold a reference, and the
 // last to let go frees it all.
 struct CTPButton::Animation {
-    Animation(Gdiplus::Bitmap* image, Gdiplus::PropertyItem* delays, UINT frames, HWND hWnd,
-              HANDLE wake)
-        : pImage(image), pDelays(delays), nFrames(frames), hWnd(hWnd), hWake(wake) {
+    Animation(Gdiplus::Bitmap* image, UniqueMalloc<Gdiplus::PropertyItem> delays, UINT frames,
+              HWND hWnd, UniqueHandle wake)
+        : pImage(image), pDelays(std::move(delays)), nFrames(frames), hWnd(hWnd), hWake(std::move(wake)) {
         ::InitializeCriticalSection(&csImage);
     }
-    ~Animation() {
-        ::DeleteCriticalSection(&csImage);
-        ::CloseHandle(hWake);
-        std::free(pDelays);
-        delete pImage;
-    }
+    ~Animation() { ::DeleteCriticalSection(&csImage); }
     void Release() {
         if (::InterlockedDecrement(&nRefs) == 0) delete this;
     }
 
     LONG nRefs = 2;
     CRITICAL_SECTION csImage;  // frame selection (worker) against drawing (GUI)
-    Gdiplus::Bitmap* pImage;
-    Gdiplus::PropertyItem* const pDelays;  // 0x5100, hundredths of a second; malloc'd
+    std::unique_ptr<Gdiplus::Bitmap> pImage;
+    const UniqueMalloc<Gdiplus::PropertyItem> pDelays;  // 0x5100, hundredths of a second
     const UINT nFrames;
     const HWND hWnd;
-    const HANDLE hWake;  // set to cut the worker's frame wait short and end it
+    const UniqueHandle hWake;  // set to cut the worker's frame wait short and end it
 };
 
 Gdiplus::Bitmap* DecodeSkinImage(IStream* stream) {
@@ -75,7 +64,9 @@ Gdiplus::Bitmap* DecodeSkinImage(IStream* stream) {
     void* memory = Gdiplus::DllExports::GdipAlloc(sizeof(Gdiplus::Bitmap));
     // GDI+ takes its own reference on what it keeps.
     Gdiplus::Bitmap* bitmap = memory ? ::new (memory) Gdiplus::Bitmap(clone ? clone : stream) : nullptr;
-    if (!bitmap) Trace("no memory for an image object of this many bytes", static_cast<unsigned long>(sizeof(Gdiplus::Bitmap)));
+    if (!bitmap)
+        Trace("CTPButton: no memory for an image object of this many bytes (%lu)",
+              static_cast<unsigned long>(sizeof(Gdiplus::Bitmap)));
     if (clone) clone->Release();
     return bitmap;
 }
@@ -138,34 +129,30 @@ void CTPButton::StartAnimationIfFramed() {
     const UINT frames = m_pImage->GetFrameCount(&list[0]);
     if (frames < 2) return;
 
-    Gdiplus::PropertyItem* delays = nullptr;
+    UniqueMalloc<Gdiplus::PropertyItem> delays;
     const UINT size = m_pImage->GetPropertyItemSize(PropertyTagFrameDelay);
     if (size >= sizeof(Gdiplus::PropertyItem)) {
-        delays = static_cast<Gdiplus::PropertyItem*>(std::malloc(size));
+        delays.reset(static_cast<Gdiplus::PropertyItem*>(std::malloc(size)));
     }
-    if (!delays || m_pImage->GetPropertyItem(PropertyTagFrameDelay, size, delays) != Gdiplus::Ok) {
+    if (!delays || m_pImage->GetPropertyItem(PropertyTagFrameDelay, size, delays.get()) != Gdiplus::Ok) {
         // Without delays the first frame stays, as a still image.
-        std::free(delays);
         return;
     }
-    HANDLE wake = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    Animation* animation =
-        wake ? new (std::nothrow) Animation(m_pImage, delays, frames, m_hWnd, wake) : nullptr;
+    UniqueHandle wake(::CreateEventA(nullptr, TRUE, FALSE, nullptr));
+    std::unique_ptr<Animation> animation(
+        wake ? new (std::nothrow) Animation(m_pImage, std::move(delays), frames, m_hWnd, std::move(wake))
+             : nullptr);
     uintptr_t thread =
-        animation ? _beginthreadex(nullptr, 0, AnimationThread, animation, 0, nullptr) : 0;
+        animation ? _beginthreadex(nullptr, 0, AnimationThread, animation.get(), 0, nullptr) : 0;
     if (!thread) {
-        Trace("cannot start the animation thread, error", ::GetLastError());
-        if (animation) {
-            animation->pImage = nullptr;  // stays the button's, as a still image
-            delete animation;
-        } else {
-            std::free(delays);
-            if (wake) ::CloseHandle(wake);
-        }
+        Trace("CTPButton: cannot start the animation thread, error (%lu)",
+              static_cast<unsigned long>(::GetLastError()));
+        // The image stays the button's, as a still image.
+        if (animation) animation->pImage.release();
         return;
     }
-    m_pAnimation = animation;  // the image is the animation's from here on
-    m_hAnimThread = reinterpret_cast<HANDLE>(thread);
+    m_pAnimation = animation.release();  // the image is the animation's from here on
+    m_hAnimThread.reset(reinterpret_cast<HANDLE>(thread));
 }
 
 DWORD CTPButton::FrameDelayMs(const Gdiplus::PropertyItem* delays, UINT frame) {
@@ -185,24 +172,24 @@ unsigned __stdcall CTPButton::AnimationThread(void* param) {
         ::EnterCriticalSection(&a->csImage);
         a->pImage->SelectActiveFrame(&Gdiplus::FrameDimensionTime, pos);
         ::LeaveCriticalSection(&a->csImage);
-        const DWORD delay = FrameDelayMs(a->pDelays, pos);
+        const DWORD delay = FrameDelayMs(a->pDelays.get(), pos);
         pos = (pos + 1) % a->nFrames;
         // An unbound button has no window, and InvalidateRect(nullptr) would repaint them all.
         if (a->hWnd) ::InvalidateRect(a->hWnd, nullptr, TRUE);
         // The frame's delay, cut short by StopAnimation.
-        if (::WaitForSingleObject(a->hWake, delay) != WAIT_TIMEOUT) break;
+        if (::WaitForSingleObject(a->hWake.get(), delay) != WAIT_TIMEOUT) break;
     }
     a->Release();
     return 0;
 }
 
 void CTPButton::StopAnimation() {
-    ::SetEvent(m_pAnimation->hWake);
-    if (AfxWaitAnsweringSentMessages(m_hAnimThread, ANIM_STOP_WAIT_MS) != WAIT_OBJECT_0)
-        Trace("animation thread did not end; what it uses stays until it does, thread id",
-              ::GetThreadId(m_hAnimThread));
-    ::CloseHandle(m_hAnimThread);
-    m_hAnimThread = nullptr;
+    ::SetEvent(m_pAnimation->hWake.get());
+    if (AfxWaitAnsweringSentMessages(m_hAnimThread.get(), ANIM_STOP_WAIT_MS) != WAIT_OBJECT_0)
+        Trace("CTPButton: animation thread did not end; what it uses stays until it does, "
+              "thread id (%lu)",
+              static_cast<unsigned long>(::GetThreadId(m_hAnimThread.get())));
+    m_hAnimThread.reset();
 }
 
 void CTPButton::ReleaseImage() {

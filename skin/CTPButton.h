@@ -24,6 +24,7 @@
 #include <objidl.h>
 #include <gdiplus.h>
 
+#include "core/Ownership.h"
 #include "framework/CButton.h"
 
 // Decodes a skin stream into a new GDI+ bitmap: one without pixels (width 0) when the stream
@@ -97,5 +98,5 @@ private:
     BYTE m_nHighlight = 0;
 
     Animation* m_pAnimation = nullptr;  // this button's reference, for a multi-frame image
-    HANDLE m_hAnimThread = nullptr;     // joined by StopAnimation
+    UniqueHandle m_hAnimThread;         // joined by StopAnimation
 };

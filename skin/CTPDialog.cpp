@@ -1,10 +1,11 @@
 #include "skin/CTPDialog.h"
 
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/Ownership.h"
+#include "core/Trace.h"
 #include "skin/AlphaRegion.h"
 #include "skin/AlphaRegionGdiplus.h"
 #include "skin/CTPButton.h"
@@ -41,10 +42,7 @@ const CTPDialogSystem& RealSystem() {
         system.pfnVersionCode = &::GetWindowsVersionCode;
         HMODULE hDwm = ::LoadLibraryA("dwmapi.dll");
         if (!hDwm) {
-            char line[80];
-            std::snprintf(line, sizeof line, "CTPDialog: cannot load dwmapi.dll (error %lu)",
-                          static_cast<unsigned long>(::GetLastError()));
-            ::OutputDebugStringA(line);
+            TraceLastError("CTPDialog: cannot load dwmapi.dll");
             return system;
         }
         system.pfnEnableComposition = reinterpret_cast<decltype(system.pfnEnableComposition)>(
@@ -75,21 +73,6 @@ void SetNcRenderingPolicy(HWND hWnd) {
     }
 }
 
-// Deletes the blur region on every way out of OnInitDialog.
-class RegionHandle {
-public:
-    explicit RegionHandle(HRGN hRgn) : m_hRgn(hRgn) {}
-    ~RegionHandle() {
-        if (m_hRgn) ::DeleteObject(m_hRgn);
-    }
-    RegionHandle(const RegionHandle&) = delete;
-    RegionHandle& operator=(const RegionHandle&) = delete;
-    HRGN Get() const { return m_hRgn; }
-
-private:
-    HRGN m_hRgn;
-};
-
 }  // namespace
 
 CTPDialog::CTPDialog(UINT templateId, CWnd* parent, IStream* background)
@@ -99,7 +82,7 @@ CTPDialog::CTPDialog(UINT templateId, CWnd* parent, IStream* background)
 
 CTPDialog::~CTPDialog() {
     // Normally gone at WM_DESTROY; still here when the window never existed.
-    delete m_pBackground;
+    DeleteAndClear(m_pBackground);
 }
 
 void CTPDialog::SetSystemForTesting(const CTPDialogSystem* system) { s_pSystemForTesting = system; }
@@ -118,8 +101,9 @@ void CTPDialog::LoadBackground(IStream* background) {
 }
 
 BOOL CTPDialog::OnInitDialog() {
-    RegionHandle blur(::CreateRectRgnIndirect(&BLUR_RECT));
-    return InitShape(blur.Get());
+    // The blur region is only lent to the window manager.
+    const UniqueRegion blur(::CreateRectRgnIndirect(&BLUR_RECT));
+    return InitShape(blur.get());
 }
 
 BOOL CTPDialog::InitShape(HRGN blurRegion) {
@@ -149,7 +133,7 @@ BOOL CTPDialog::InitShape(HRGN blurRegion) {
 
 bool CTPDialog::ReplaceBackground(IStream* background) {
     ShowWindow(SW_HIDE);
-    delete m_pBackground;
+    DeleteAndClear(m_pBackground);
     LoadBackground(background);
     if (m_nBkWidth == 0 || !CDialog::OnInitDialog()) {
         EndDialog(-1);
@@ -164,15 +148,13 @@ bool CTPDialog::ReplaceBackground(IStream* background) {
 }
 
 void CTPDialog::ApplyRegion() {
-    m_hRegion = CreateRegionFromAlpha(m_pBackground, 0);
-    if (m_hRegion && !::SetWindowRgn(m_hWnd, m_hRegion, TRUE)) {
-        char line[80];
-        std::snprintf(line, sizeof line, "CTPDialog: SetWindowRgn failed (error %lu)",
-                      static_cast<unsigned long>(::GetLastError()));
-        ::OutputDebugStringA(line);
-        ::DeleteObject(m_hRegion);  // not taken by the window, so still ours
-        m_hRegion = nullptr;
+    UniqueRegion region(CreateRegionFromAlpha(m_pBackground, 0));
+    if (region && !::SetWindowRgn(m_hWnd, region.get(), TRUE)) {
+        // Not taken by the window, so still ours to delete.
+        TraceLastError("CTPDialog: SetWindowRgn failed");
+        region.reset();
     }
+    m_hRegion = region.release();  // the window's now
 }
 
 HRGN CTPDialog::CreateRegionFromAlpha(Gdiplus::Bitmap* image, BYTE key) {
@@ -187,8 +169,7 @@ LRESULT CTPDialog::OnDwmMessage(WPARAM, LPARAM) { return 1; }
 
 LRESULT CTPDialog::OnDestroy(WPARAM, LPARAM) {
     const LRESULT result = Default();
-    delete m_pBackground;
-    m_pBackground = nullptr;
+    DeleteAndClear(m_pBackground);
     m_hRegion = nullptr;  // deleted by the window with itself
     return result;
 }

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "core/Ownership.h"
 #include "framework/AfxWait.h"
 #include "tray/CAboutDlg.h"
 #include "tray/CMainFrame.h"
@@ -159,15 +160,10 @@ void CKadoApp::StopSignalListener() {
             ::OutputDebugStringA("CKadoApp: the notify thread did not end; its objects are kept");
             return;
         }
-        delete m_pNotifyThread;
-        m_pNotifyThread = nullptr;
+        DeleteAndClear(m_pNotifyThread);
     }
-    delete m_pSignalWait;
-    m_pSignalWait = nullptr;
-    for (CEvent*& event : m_signalEvents) {
-        delete event;
-        event = nullptr;
-    }
+    DeleteAndClear(m_pSignalWait);
+    for (CEvent*& event : m_signalEvents) DeleteAndClear(event);
     for (CSyncObject*& object : m_signalObjects) object = nullptr;
 }
 
@@ -175,8 +171,7 @@ void CKadoApp::ReleaseRunObjects() {
     StopSignalListener();
     if (m_pAboutLock) {
         m_pAboutLock->Unlock();
-        delete m_pAboutLock;
-        m_pAboutLock = nullptr;
+        DeleteAndClear(m_pAboutLock);
     }
     m_skinArchive.ReleaseAll();
 }

@@ -2,12 +2,14 @@
 
 #include <wtsapi32.h>
 
-#include <cstdio>
-
 #include "core/EcLibrary.h"
+#include "core/KadoContract.h"
+#include "core/Trace.h"
 #include "framework/CWinApp.h"
 #include "tray/CKadoApp.h"
-#include "core/KadoContract.h"
+#include "tray/HotkeyAction.h"
+#include "tray/RadioDialogLauncher.h"
+#include "tray/SessionReaction.h"
 #include "tray/TrayState.h"
 #include "tray/res/resource.h"
 
@@ -30,28 +32,20 @@ END_MESSAGE_MAP()
 
 ScanHook CMainFrame::s_scanHook;
 
-// The hook stays away after a console disconnect until the console is connected again,
-// even across an unlock.
+// Set by a console disconnect, cleared by the next connect (tray/SessionReaction.h).
 static int s_bConsoleDisconnected = 0;
+// A radio dialog is being shown: a second request is refused.
+static int s_bDialogOpen = 0;
 
-// Scan codes the frame acts on, and the hook flag bits it reads.
-enum : UINT {
-    SCAN_REFRESH = 0x71,
-    SCAN_RADIO_DIALOG = 0x04,  // with the 0xE0 prefix
-    SCAN_DRIVER_NOTIFY = 0x62, // with the 0xE0 prefix
-};
-static_assert(LLKHF_EXTENDED == 0x01 && LLKHF_UP == 0x80, "the hook's flag bits");
+// The Windows-free choices read the system's own values.
+static_assert(LLKHF_EXTENDED == HOOK_FLAG_EXTENDED && LLKHF_UP == HOOK_FLAG_UP, "hook flags");
+static_assert(WTS_CONSOLE_CONNECT == SESSION_CONSOLE_CONNECT, "session events");
+static_assert(WTS_CONSOLE_DISCONNECT == SESSION_CONSOLE_DISCONNECT, "session events");
+static_assert(WTS_SESSION_LOCK == SESSION_LOCK && WTS_SESSION_UNLOCK == SESSION_UNLOCK, "session events");
 
 // Broadcast by the shell when it has created the taskbar anew, with an empty notification
 // area; 0 if it could not be registered.
 static const UINT s_uTaskbarCreated = ::RegisterWindowMessageA("TaskbarCreated");
-
-static void TraceFailure(const char* what) {
-    char line[160];
-    snprintf(line, sizeof line, "CMainFrame: %s (error %lu)", what,
-             static_cast<unsigned long>(::GetLastError()));
-    ::OutputDebugStringA(line);
-}
 
 CMainFrame::CMainFrame() : m_trayIcon(IDR_MAINFRAME) {}
 
@@ -71,12 +65,7 @@ BOOL CMainFrame::InstallHook() { return s_scanHook.Install(m_hWnd, AfxGetInstanc
 
 int CMainFrame::GetCurrentStatus() {
     ::OutputDebugStringA("[KADO] CMainFrame::GetCurrentStatus()");
-    m_controller.ReadStatus();
-    m_bHardSwitchOn = m_controller.IsKillSwitchOn();
-    m_bWlanPresent = m_controller.IsWirelessPresent();
-    m_bBtPresent = m_controller.IsBluetoothPresent();
-    m_bWlanOn = m_controller.IsWirelessOn();
-    m_bBtOn = m_controller.IsBluetoothOn();
+    StoreRadioFlags(m_controller.ReadFlags(), *this);
     if (!m_bWlanPresent && !m_bBtPresent) {
         ::OutputDebugStringA("[KADO] No Device!");
         return STATUS_NO_DEVICE;
@@ -108,9 +97,10 @@ LRESULT CMainFrame::OnCreate(WPARAM, LPARAM) {
     Refresh();
     m_hKeySemaphore = ::CreateSemaphoreA(nullptr, 1, 1, KADO_KEY_SEMAPHORE);
     if (!m_hKeySemaphore)
-        TraceFailure("the key semaphore \"QIRA_Semaphore\" cannot be created: every hotkey is dropped");
+        TraceLastError("CMainFrame: the key semaphore \"%s\" cannot be created: every hotkey is dropped",
+                       KADO_KEY_SEMAPHORE);
     if (!::WTSRegisterSessionNotification(m_hWnd, NOTIFY_FOR_THIS_SESSION))
-        TraceFailure("no session notifications: lock, unlock and console changes go unseen");
+        TraceLastError("CMainFrame: no session notifications: lock, unlock and console changes go unseen");
     InstallHook();
     return 0;
 }
@@ -126,7 +116,7 @@ LRESULT CMainFrame::OnSetFocus(WPARAM, LPARAM) {
 LRESULT CMainFrame::OnExitRequest(WPARAM, LPARAM) {
     // A request can arrive while a radio dialog runs its modal loop: the dialog goes first,
     // while everything it uses is still there.
-    CloseRadioDialog();
+    CloseRunningRadioDialog();
     m_trayIcon.ShowState(0);
     ::WTSUnRegisterSessionNotification(m_hWnd);
     s_scanHook.Remove();
@@ -142,7 +132,7 @@ void CMainFrame::OnAppExit() { OnExitRequest(0, 0); }
 
 LRESULT CMainFrame::OnEndSession(WPARAM ending, LPARAM lParam) {
     // The application's exit routine releases the skin archive the dialog draws from.
-    if (ending) CloseRadioDialog();
+    if (ending) CloseRunningRadioDialog();
     return CFrameWnd::OnEndSession(ending, lParam);
 }
 
@@ -158,15 +148,18 @@ LRESULT CMainFrame::OnScanHookKey(WPARAM flags, LPARAM scanCode) {
     // Taken for as long as a dialog opened by the hotkey is shown: keys that reach the
     // frame meanwhile (the hotkey's own release, repeats) are dropped, not queued.
     if (::WaitForSingleObject(m_hKeySemaphore, 0) != WAIT_OBJECT_0) return 1;
-    if (!(flags & LLKHF_UP)) {
-        const bool extended = (flags & LLKHF_EXTENDED) != 0;
-        if (scanCode == SCAN_REFRESH) {
+    switch (ChooseHotkeyAction(flags, scanCode)) {
+        case HOTKEY_REFRESH:
             Refresh();
-        } else if (scanCode == SCAN_RADIO_DIALOG && extended) {
+            break;
+        case HOTKEY_RADIO_DIALOG:
             ShowRadioDialog(m_hWnd);
-        } else if (scanCode == SCAN_DRIVER_NOTIFY && extended) {
+            break;
+        case HOTKEY_DRIVER_NOTIFY:
             m_controller.NotifyDriver(RADIO_NOTIFY_TAG, 0, 0);
-        }
+            break;
+        case HOTKEY_NONE:
+            break;
     }
     ::ReleaseSemaphore(m_hKeySemaphore, 1, nullptr);
     return 1;
@@ -179,26 +172,10 @@ LRESULT CMainFrame::OnPowerBroadcast(WPARAM event, LPARAM) {
 }
 
 LRESULT CMainFrame::OnSessionChange(WPARAM event, LPARAM) {
-    switch (event) {
-        case WTS_CONSOLE_CONNECT:
-            InstallHook();
-            Refresh();
-            s_bConsoleDisconnected = 0;
-            break;
-        case WTS_CONSOLE_DISCONNECT:
-            s_bConsoleDisconnected = 1;
-            break;
-        case WTS_SESSION_LOCK:
-            // The keys typed at the lock screen are not ours.
-            s_scanHook.Remove();
-            break;
-        case WTS_SESSION_UNLOCK:
-            if (!s_bConsoleDisconnected) InstallHook();
-            Refresh();
-            break;
-        default:
-            break;
-    }
+    const SessionReaction reaction = ChooseSessionReaction(event, s_bConsoleDisconnected);
+    if (reaction.hook == HOOK_INSTALL) InstallHook();
+    else if (reaction.hook == HOOK_REMOVE) s_scanHook.Remove();
+    if (reaction.refresh) Refresh();
     return 1;
 }
 
@@ -213,6 +190,25 @@ LRESULT CMainFrame::OnTaskbarCreated(WPARAM, LPARAM) {
     m_trayIcon.ForgetShownIcon();
     UpdateTrayIcon();
     return 0;
+}
+
+void CMainFrame::OnOption() {
+    m_appKit.ForceForeground();
+    m_appKit.AttachForegroundInput();
+    ShowRadioDialog(m_hWnd);
+}
+
+void CMainFrame::ShowRadioDialog(HWND hookOwner) {
+    if (s_bDialogOpen) return;
+    s_bDialogOpen = 1;
+    // The dialog takes the hook for itself while it is open.
+    s_scanHook.Remove();
+    RunRadioDialog(GetCurrentStatus(), m_appKit);
+    // Whatever program was in front gets its input to itself again.
+    m_appKit.DetachInput();
+    // Not when the program ended meanwhile: the hook would outlive its window.
+    if (::IsWindow(hookOwner)) s_scanHook.Install(hookOwner, AfxGetInstanceHandle());
+    s_bDialogOpen = 0;
 }
 
 LRESULT CMainFrame::OnTrayNotify(WPARAM id, LPARAM event) {

@@ -33,11 +33,10 @@ class CMainFrame : public CFrameWnd {
     int GetCurrentStatus();
     // Shows the icon and tip that the flags of the last read call for.
     void UpdateTrayIcon();
-    // Opens the radio dialog that fits the state, handing it the keyboard hook and giving
-    // the hook back to hookOwner afterwards. Refuses while a dialog is open.
+    // Opens the radio dialog that fits the state (tray/RadioDialogLauncher.h), handing it
+    // the keyboard hook and giving the hook back to hookOwner afterwards. Refuses while a
+    // dialog is open.
     void ShowRadioDialog(HWND hookOwner);
-    // Closes the radio dialog being shown, if any, as if it had been cancelled.
-    void CloseRadioDialog();
 
     BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -1,7 +1,6 @@
 #include "tray/CTrayIcon.h"
 
-#include <cstdio>
-
+#include "core/Trace.h"
 #include "framework/CWinApp.h"
 
 IMPLEMENT_DYNAMIC(CTrayIcon, CCmdTarget)
@@ -48,10 +47,7 @@ BOOL CTrayIcon::ApplyIcon(HICON icon) {
     if (!ok) {
         static_assert(NIM_ADD == 0 && NIM_MODIFY == 1 && NIM_DELETE == 2, "the names below");
         static const char* const kNames[] = {"NIM_ADD", "NIM_MODIFY", "NIM_DELETE"};
-        char line[96];
-        snprintf(line, sizeof line, "CTrayIcon: %s of icon %u failed (error %lu)",
-                 kNames[message], m_iconData.uID, static_cast<unsigned long>(::GetLastError()));
-        ::OutputDebugStringA(line);
+        TraceLastError("CTrayIcon: %s of icon %u failed", kNames[message], m_iconData.uID);
     }
     if (message == NIM_DELETE || !ok) m_iconData.hIcon = nullptr;
     return ok;
@@ -62,6 +58,7 @@ LRESULT CTrayIcon::HandleNotification(WPARAM id, LPARAM event) {
     HMENU menu = ::LoadMenuA(AfxGetResourceHandle(), MAKEINTRESOURCEA(m_iconData.uID));
     HMENU popup = menu ? ::GetSubMenu(menu, 0) : nullptr;
     if (!popup) {
+        TraceLastError("CTrayIcon: no menu %u", m_iconData.uID);
         if (menu) ::DestroyMenu(menu);
         return 0;
     }

@@ -3,6 +3,7 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include "core/Trace.h"
 #include "framework/CString.h"
 
 HRESULT(WINAPI* HelpShell::s_pfnGetFolderPath)(HWND, int, HANDLE, DWORD, LPSTR) =
@@ -23,9 +24,7 @@ BOOL OpenHelpFile() {
     // The user sees nothing when the document or a handler for it is missing; the trace
     // says what was asked for and what the shell answered (above 32 is success).
     const HINSTANCE result = HelpShell::s_pfnExecute(nullptr, "open", path, nullptr, nullptr, SW_SHOWNORMAL);
-    CString line;
-    line.Format("OpenHelpFile: %s (shell result %d)", static_cast<const char*>(path),
-                static_cast<int>(reinterpret_cast<INT_PTR>(result)));
-    ::OutputDebugStringA(line);
+    Trace("OpenHelpFile: %s (shell result %d)", static_cast<const char*>(path),
+          static_cast<int>(reinterpret_cast<INT_PTR>(result)));
     return TRUE;
 }

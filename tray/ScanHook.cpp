@@ -1,6 +1,7 @@
 #include "tray/ScanHook.h"
 
 #include "core/KadoContract.h"
+#include "core/Trace.h"
 
 HHOOK ScanHook::s_hHook = nullptr;
 HWND ScanHook::s_hwndTarget = nullptr;
@@ -9,7 +10,7 @@ BOOL ScanHook::Install(HWND target, HINSTANCE module) {
     s_hwndTarget = target;
     if (s_hHook) Remove();
     s_hHook = ::SetWindowsHookExA(WH_KEYBOARD_LL, HookProc, module, 0);
-    if (!s_hHook) ::OutputDebugStringA("ScanHook: the keyboard hook could not be installed");
+    if (!s_hHook) TraceLastError("ScanHook: the keyboard hook could not be installed");
     return s_hHook != nullptr;
 }
 

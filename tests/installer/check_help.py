@@ -1,13 +1,13 @@
 #!/usr/bin/python3
 """Checks the built help document tvHelp.mht against the programs it describes.
 
-usage: check_help.py HELP_FILE FRAME_SOURCE WINERUN KADOCMD
+usage: check_help.py HELP_FILE KEY_CHOICE_SOURCE WINERUN KADOCMD
 
 - It parses as MHTML: a multipart/related message whose root part is the HTML page.
 - Every image the page shows is a part of the message, and a picture that opens.
 - It names every command KadoCmd's own usage text lists (run under Wine), and "/?".
-- It names every hotkey the tray program's frame acts on (its SCAN_ constants), as a key
-  (<kbd>).
+- It names every hotkey the tray program's frame acts on (the SCAN_ constants of its key
+  choice), as a key (<kbd>).
 """
 import email
 import io
