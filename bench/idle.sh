@@ -55,7 +55,7 @@ for r in $(seq "$rounds"); do
   # The order swaps each round, so neither always follows the other.
   if [ $((r % 2)) -eq 1 ]; then order="Kado.exe TrayBaseline.exe"; else order="TrayBaseline.exe Kado.exe"; fi
   for exe in $order; do one_run "$exe" "$watch"; done
-done | tee "$results" | grep -v '^memory\|^wakeups'
+done | tee "$results" | { grep -v '^memory\|^wakeups' || true; }
 
 median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
 m_kado="$(awk '$1 == "memory" && $2 == "Kado.exe" {print $3}' "$results" | median)"

@@ -24,3 +24,25 @@ function(kado_delay_load)
   set(CMAKE_CXX_STANDARD_LIBRARIES "${libs} ${CMAKE_CXX_STANDARD_LIBRARIES}" PARENT_SCOPE)
   set(KADO_DELAYLIB_TARGETS ${deps} PARENT_SCOPE)
 endfunction()
+
+# kado_delay_load_target(TARGET DLL...): the same for one program whose libraries link the
+# DLLs themselves (their own -lNAME comes before the standard libraries, so the first form
+# cannot win there). In a folder of the program's own, searched before the system's, each
+# -lNAME finds a linker script that reads the delay-load library first and then the
+# ordinary one, for what that holds besides imports (GUIDs, small static helpers).
+function(kado_delay_load_target target)
+  set(dir ${CMAKE_BINARY_DIR}/delaylib/${target})
+  foreach(dll ${ARGN})
+    string(REGEX REPLACE "\\.dll$" "" base ${dll})
+    set(lib ${dir}/lib${base}_delay.a)
+    file(WRITE ${dir}/lib${base}.a "INPUT(${lib} /usr/${KADO_TRIPLE}/lib/lib${base}.a)\n")
+    add_custom_command(OUTPUT ${lib}
+      COMMAND ${CMAKE_SOURCE_DIR}/tools/make_delaylib.sh ${KADO_TRIPLE} ${dll} ${lib}
+      DEPENDS ${CMAKE_SOURCE_DIR}/tools/make_delaylib.sh
+      VERBATIM)
+    list(APPEND libs ${lib})
+  endforeach()
+  add_custom_target(delaylib_${target} DEPENDS ${libs})
+  add_dependencies(${target} delaylib_${target})
+  target_link_directories(${target} PRIVATE ${dir})
+endfunction()

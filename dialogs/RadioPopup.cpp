@@ -8,7 +8,7 @@
 #include "tray/CKadoApp.h"
 #include "core/KadoContract.h"
 
-const SkinArchive& PopupSkinArchive() { return static_cast<CKadoApp*>(AfxGetApp())->m_skinArchive; }
+const SkinArchive& PopupSkinArchive() { return static_cast<CKadoApp*>(AfxGetApp())->DialogSkin(); }
 
 void AddPopupTip(CToolTipCtrl& tooltip, CString& scratch, CWnd& tool, UINT id) {
     scratch.LoadString(id);

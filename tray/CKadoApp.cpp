@@ -50,14 +50,22 @@ BOOL CKadoApp::InitInstance() {
     m_pAboutLock = new CSingleLock(&m_aboutMutex, FALSE);
     if (!StartSignalListener()) return FALSE;
 
-    // The tray itself does not draw with GDI+; only the dialogs' pictures depend on it.
-    Gdiplus::GdiplusStartupInput gdiplusInput;
-    if (Gdiplus::GdiplusStartup(&m_gdiplusToken, &gdiplusInput, nullptr) != Gdiplus::Ok)
-        ::OutputDebugStringA("CKadoApp: GDI+ did not start");
-
     if (!RegisterFrameClass()) return FALSE;
-    LoadSkinArchive();
     return CreateMainFrame();
+}
+
+// The tray itself draws nothing with GDI+ and needs no picture: both wait for the first
+// dialog, so that a tray program nobody opens never loads GDI+ and the libraries under it
+// (delay-loaded, tray/CMakeLists.txt) nor holds a copy of the archive.
+const SkinArchive& CKadoApp::DialogSkin() {
+    if (!m_bDialogSkinReady) {
+        m_bDialogSkinReady = true;
+        Gdiplus::GdiplusStartupInput gdiplusInput;
+        if (Gdiplus::GdiplusStartup(&m_gdiplusToken, &gdiplusInput, nullptr) != Gdiplus::Ok)
+            ::OutputDebugStringA("CKadoApp: GDI+ did not start");
+        LoadSkinArchive();
+    }
+    return m_skinArchive;
 }
 
 // A close run: signal the running tray program, if any; the run does not wait for it.

@@ -1,8 +1,9 @@
 #pragma once
 // The tray program's application object. It tells a close run (ask the running tray
 // program to end) from a normal start, keeps one tray program per session, listens for
-// the inter-process signals on a thread of its own, starts GDI+, loads the skin archive
-// and creates the hidden main frame; at the end it releases all of that again.
+// the inter-process signals on a thread of its own and creates the hidden main frame; at
+// the first dialog it starts GDI+ and loads the skin archive. At the end it releases all
+// of that again.
 //
 // Owns for the whole run: the skin archive the dialogs draw from, the named events, the
 // notify thread and its wait, and the lock that keeps the about box single.
@@ -52,6 +53,11 @@ class CKadoApp : public CWinApp {
     // Set by the notify thread when it posts a refresh, cleared by the frame as the refresh
     // starts: notifications meanwhile are served by that refresh, not queued behind it.
     std::atomic<bool> m_bRefreshPosted{false};
+    // GDI+ started and the archive loaded (DialogSkin).
+    bool m_bDialogSkinReady = false;
+
+    // The archive the dialogs draw from, with GDI+ started: both at the first call.
+    const SkinArchive& DialogSkin();
 
     // Asks the frame to end (the close signal, on the notify thread). Before the frame is
     // published the request is kept and posted by the start-up once it is; true when it

@@ -3,6 +3,9 @@
 // afterwards, and how the program ends while one is open.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+#include <tlhelp32.h>
+
 #include <algorithm>
 #include <functional>
 #include <string>
@@ -472,5 +475,40 @@ TEST_F(KadoPopup, TheProgramInFrontGetsItsOwnInputBackOnceThePopupHasGone) {
     EXPECT_FALSE(::AttachThreadInput(::GetCurrentThreadId(), kadoThread, FALSE))
         << "this program's input is still joined to the tray program's";
     ::DestroyWindow(mine);
+    ExitKado();
+}
+
+namespace {
+
+// Which of the libraries that only the pop-ups use process pid has loaded, by file name.
+std::vector<std::string> PopupLibrariesLoaded(DWORD pid) {
+    std::vector<std::string> loaded;
+    HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, pid);
+    if (snapshot == INVALID_HANDLE_VALUE) return {"(no module list)"};
+    MODULEENTRY32 module = {};
+    module.dwSize = sizeof module;
+    for (BOOL more = ::Module32First(snapshot, &module); more; more = ::Module32Next(snapshot, &module)) {
+        std::string name = module.szModule;
+        std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return static_cast<char>(::tolower(c)); });
+        if (name == "gdiplus.dll" || name == "ole32.dll" || name == "comctl32.dll") loaded.push_back(name);
+    }
+    ::CloseHandle(snapshot);
+    std::sort(loaded.begin(), loaded.end());
+    return loaded;
+}
+
+}  // namespace
+
+TEST_F(KadoPopup, LoadsWhatOnlyThePopupsDrawWithAtTheFirstPopup) {
+    StartKado();
+    // A tray program nobody opens neither starts GDI+ nor holds its libraries.
+    EXPECT_EQ(PopupLibrariesLoaded(m_kado->ProcessId()), std::vector<std::string>{}) << "at rest";
+    HWND popup = OpenPopupByHotkey();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_TRUE(ButtonsShow(popup, {{1001, {14, 87}, "image/4wifiandbt.bmp", 1}}));
+    EXPECT_EQ(PopupLibrariesLoaded(m_kado->ProcessId()),
+              (std::vector<std::string>{"comctl32.dll", "gdiplus.dll", "ole32.dll"}));
+    TapScanKey(0x71, false);
+    EXPECT_TRUE(WaitForPopupGone());
     ExitKado();
 }
