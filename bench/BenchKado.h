@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include <wtsapi32.h>
+
+#include "bench/Baselines.h"
 #include "core/KadoContract.h"
 
 inline double NowMs() {
@@ -81,6 +84,64 @@ inline bool TrayIconShown() {
     return found;
 }
 
+// Finds a program's window by class, handling messages while it comes up; null after ms.
+inline HWND WaitForWindow(const char* cls, DWORD ms) {
+    for (DWORD waited = 0; waited < ms; waited += 10) {
+        if (HWND hWnd = ::FindWindowA(cls, nullptr)) return hWnd;
+        Pump(10);
+    }
+    return nullptr;
+}
+
+// Ends a baseline program through its window and waits for the process.
+inline void EndBaseline(HWND window, HANDLE process) {
+    ::PostMessageA(window, WM_CLOSE, 0, 0);
+    if (::WaitForSingleObject(process, 5000) != WAIT_OBJECT_0) ::TerminateProcess(process, 1);
+    ::CloseHandle(process);
+}
+
+// Gives a running program's keyboard hook back (on) or takes it away. Kado drops and
+// reinstalls its hook on the session lock and unlock notifications, which reach its frame
+// here as the window messages the system sends; the baselines answer BASELINE_ARM.
+inline void ArmHook(HWND window, bool kado, bool on) {
+    DWORD_PTR ignored;
+    if (kado) {
+        ::SendMessageTimeoutA(window, WM_WTSSESSION_CHANGE, on ? WTS_SESSION_UNLOCK : WTS_SESSION_LOCK, 0,
+                              SMTO_NORMAL, 5000, &ignored);
+    } else {
+        ::SendMessageTimeoutA(window, BASELINE_ARM, on ? 1 : 0, 0, SMTO_NORMAL, 5000, &ignored);
+    }
+}
+
+// Kado and a baseline program running side by side for a whole sitting.
+struct SideBySide {
+    PROCESS_INFORMATION kado, baseline;
+    HWND frame, baseWnd;  // the windows that arm and disarm them
+};
+
+// Starts Kado (until its icon shows) and then the baseline exe with its window of class
+// cls; exits when either does not come up.
+inline SideBySide StartSideBySide(const char* exe, const char* cls) {
+    SideBySide s;
+    s.kado = StartProgram(BinFile("Kado.exe"));
+    for (int i = 0; i < 1000 && !TrayIconShown(); ++i) Pump(10);
+    s.frame = WaitForWindow(KADO_WINDOW_CLASS, 10000);
+    s.baseline = StartProgram(BinFile(exe));
+    s.baseWnd = WaitForWindow(cls, 10000);
+    if (!s.frame || !s.baseWnd) {
+        fprintf(stderr, "Kado or the baseline did not start\n");
+        exit(1);
+    }
+    return s;
+}
+
+// Ends both, Kado's hook given back first as it was at its start.
+inline void EndSideBySide(SideBySide& s) {
+    ArmHook(s.frame, true, true);
+    EndBaseline(s.baseWnd, s.baseline.hProcess);
+    EndTrayProgram(s.kado.hProcess);
+}
+
 struct Figures {
     double median, low, high;
 };
@@ -90,4 +151,9 @@ inline Figures Summarise(std::vector<double> v) {
     size_t n = v.size();
     double median = n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
     return {median, v.front(), v.back()};
+}
+
+// One row of bench/all.sh's table: the job, both medians, their ratio and the target.
+inline void PrintRow(const char* job, double ours, double baseline, const char* unit, const char* target) {
+    printf("| %s | %.3f %s | %.3f %s | %.2f | %s |\n", job, ours, unit, baseline, unit, ours / baseline, target);
 }

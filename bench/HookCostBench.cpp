@@ -1,8 +1,11 @@
-// HookCostBench [KEYS]: what a key pays for passing through the tray program's keyboard
-// hook. Our own low-level hook, installed first, is the last of the chain; the time from
-// SendInput to our hook is measured for KEYS key events, without and then with Kado.exe
-// running (its hook, being newer, runs before ours). The key is one the tray program does
-// not act on, so only the hook's forwarding is paid for.
+// HookCostBench [ROUNDS [KEYS]]: what a key pays for passing through the tray program's
+// keyboard hook. Our own low-level hook, installed first, is the last of the chain; the time
+// from SendInput to our hook is measured with Kado's hook ahead of it, with HookBaseline's
+// (a hook that only calls the next one) in its place, and with neither. Kado and the
+// baseline run side by side for the whole sitting and take turns, only one of them armed:
+// ROUNDS rounds (default 10) of KEYS presses and releases (default 30) each way, the order
+// of the three rotating every round. The key is one the tray program does not act on, so
+// only the hook's forwarding is paid for.
 #include "bench/BenchKado.h"
 
 #include <cstdlib>
@@ -54,9 +57,10 @@ static std::vector<double> Measure(int keys) {
 }
 
 int main(int argc, char** argv) {
-    int keys = argc > 1 ? atoi(argv[1]) : 200;
-    if (TrayProgramWindow()) {
-        fprintf(stderr, "a tray program is already running; end it first\n");
+    const int rounds = argc > 1 ? atoi(argv[1]) : 10;
+    const int keys = argc > 2 ? atoi(argv[2]) : 30;
+    if (TrayProgramWindow() || ::FindWindowA(HOOK_BASELINE_CLASS, nullptr)) {
+        fprintf(stderr, "a tray program or a baseline is already running; end it first\n");
         return 1;
     }
     HWND keeper = ::CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
@@ -67,23 +71,34 @@ int main(int argc, char** argv) {
     HANDLE thread = ::CreateThread(nullptr, 0, HookThread, ready, 0, &threadId);
     ::WaitForSingleObject(ready, INFINITE);
 
-    Measure(20);  // warm-up
-    Figures alone = Summarise(Measure(keys));
-
-    PROCESS_INFORMATION kado = StartProgram(BinFile("Kado.exe"));
-    for (int i = 0; i < 1000 && !TrayIconShown(); ++i) Pump(10);
-    Pump(500);
-    Measure(20);
-    Figures beside = Summarise(Measure(keys));
-    EndTrayProgram(kado.hProcess);
+    SideBySide both = StartSideBySide("HookBaseline.exe", HOOK_BASELINE_CLASS);
+    const HWND frame = both.frame, baseWnd = both.baseWnd;
+    ArmHook(frame, true, false);
+    // Each turn: nobody's hook, Kado's, the baseline's.
+    std::vector<double> latencies[3];
+    for (int round = -1; round < rounds; ++round) {  // the first round warms all three
+        for (int k = 0; k < 3; ++k) {
+            const int turn = (k + round + 1) % 3;
+            if (turn == 1) ArmHook(frame, true, true);
+            if (turn == 2) ArmHook(baseWnd, false, true);
+            Pump(200);
+            std::vector<double> v = Measure(keys);
+            if (round >= 0) latencies[turn].insert(latencies[turn].end(), v.begin(), v.end());
+            if (turn == 1) ArmHook(frame, true, false);
+            if (turn == 2) ArmHook(baseWnd, false, false);
+        }
+    }
+    EndSideBySide(both);
 
     ::PostThreadMessageA(threadId, WM_QUIT, 0, 0);
     ::WaitForSingleObject(thread, 5000);
     ::DestroyWindow(keeper);
-    printf("key events: %d each way\n", keys * 2);
-    printf("without Kado: median %.3f ms (min %.3f, max %.3f)\n", alone.median, alone.low, alone.high);
-    printf("with Kado:    median %.3f ms (min %.3f, max %.3f)\n", beside.median, beside.low, beside.high);
-    printf("cost of Kado's hook per key event: %.3f ms (median difference)\n",
-           beside.median - alone.median);
+    const Figures alone = Summarise(latencies[0]), beside = Summarise(latencies[1]),
+                  noop = Summarise(latencies[2]);
+    printf("key events: %d each way, in %d alternating rounds\n", rounds * keys * 2, rounds);
+    printf("no hook ahead:       median %.3f ms (min %.3f, max %.3f)\n", alone.median, alone.low, alone.high);
+    printf("no-op hook ahead:    median %.3f ms (min %.3f, max %.3f)\n", noop.median, noop.low, noop.high);
+    printf("Kado's hook ahead:   median %.3f ms (min %.3f, max %.3f)\n", beside.median, beside.low, beside.high);
+    PrintRow("key event from SendInput to a later hook", beside.median, noop.median, "ms", "<= 1.05");
     return 0;
 }

@@ -6,7 +6,8 @@
 // or 0) and ends it with WM_CLOSE.
 #include <windows.h>
 
-#include "bench/PopupBaseline.h"
+#include "bench/BaselineWindow.h"
+#include "bench/Baselines.h"
 
 namespace {
 
@@ -59,7 +60,12 @@ void ShowPopup() {
 }
 
 LRESULT CALLBACK MainProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    LRESULT result;
+    if (HandleHookMessage(msg, wParam, &s_hHook, HookProc, &result)) return result;
     switch (msg) {
+        case WM_CREATE:
+            s_hwndMain = hWnd;
+            return 0;
         case WM_BASELINE_KEY:
             if (wParam & LLKHF_UP) return 0;
             if (lParam == SCAN_HOTKEY && (wParam & LLKHF_EXTENDED) && !s_hwndDialog) {
@@ -67,15 +73,6 @@ LRESULT CALLBACK MainProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             } else if (lParam == SCAN_REFRESH && s_hwndDialog) {
                 ::EndDialog(s_hwndDialog, IDCANCEL);
             }
-            return 0;
-        case BASELINE_ARM:
-            if (s_hHook) ::UnhookWindowsHookEx(s_hHook);
-            s_hHook = wParam ? ::SetWindowsHookExA(WH_KEYBOARD_LL, HookProc, ::GetModuleHandleA(nullptr), 0) : nullptr;
-            return wParam ? s_hHook != nullptr : TRUE;
-        case WM_DESTROY:
-            if (s_hHook) ::UnhookWindowsHookEx(s_hHook);
-            s_hHook = nullptr;
-            ::PostQuitMessage(0);
             return 0;
         default:
             return ::DefWindowProcA(hWnd, msg, wParam, lParam);
@@ -85,17 +82,5 @@ LRESULT CALLBACK MainProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-    WNDCLASSA wc = {};
-    wc.lpfnWndProc = MainProc;
-    wc.hInstance = instance;
-    wc.lpszClassName = BASELINE_WINDOW_CLASS;
-    if (!::RegisterClassA(&wc)) return 1;
-    s_hwndMain = ::CreateWindowA(BASELINE_WINDOW_CLASS, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, instance, nullptr);
-    if (!s_hwndMain) return 1;
-    MSG msg;
-    while (::GetMessageA(&msg, nullptr, 0, 0) > 0) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
-    }
-    return 0;
+    return RunBaselineWindow(instance, POPUP_BASELINE_CLASS, MainProc);
 }

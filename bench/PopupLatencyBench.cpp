@@ -12,11 +12,9 @@
 // pause lets the hook return to the frame (and the desktop settle) before the next turn.
 #include "bench/BenchKado.h"
 #include "bench/KadoPopupWindow.h"
-#include "bench/PopupBaseline.h"
+#include "bench/Baselines.h"
 #include "core/KadoContract.h"
 #include "tests/support/Input.h"
-
-#include <wtsapi32.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -46,15 +44,7 @@ struct Contestant {
     bool kado;
 };
 
-void Arm(const Contestant& c, bool on) {
-    DWORD_PTR ignored;
-    if (c.kado) {
-        ::SendMessageTimeoutA(c.hwnd, WM_WTSSESSION_CHANGE, on ? WTS_SESSION_UNLOCK : WTS_SESSION_LOCK, 0,
-                              SMTO_NORMAL, 5000, &ignored);
-    } else {
-        ::SendMessageTimeoutA(c.hwnd, BASELINE_ARM, on ? 1 : 0, 0, SMTO_NORMAL, 5000, &ignored);
-    }
-}
+void Arm(const Contestant& c, bool on) { ArmHook(c.hwnd, c.kado, on); }
 
 // True when popup has the radio pop-up's size and, for Kado in state 1F, its three buttons.
 bool LooksRight(const Contestant& c, HWND popup) {
@@ -109,37 +99,21 @@ double OneRun(const Contestant& c, const Contestant& other) {
     return shown;
 }
 
-HWND WaitForWindow(const char* cls, DWORD ms) {
-    for (DWORD waited = 0; waited < ms; waited += 10) {
-        if (HWND hWnd = ::FindWindowA(cls, nullptr)) return hWnd;
-        Pump(10);
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? atoi(argv[1]) : 30;
     s_bCloseWithEsc = argc > 2 && std::strcmp(argv[2], "esc") == 0;
-    if (TrayProgramWindow() || ::FindWindowA(BASELINE_WINDOW_CLASS, nullptr)) {
+    if (TrayProgramWindow() || ::FindWindowA(POPUP_BASELINE_CLASS, nullptr)) {
         fprintf(stderr, "a tray program or a baseline is already running; end it first\n");
         return 1;
     }
     HWND keeper = ::CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr, nullptr);
 
-    PROCESS_INFORMATION kado = StartProgram(BinFile("Kado.exe"));
-    for (int i = 0; i < 1000 && !TrayIconShown(); ++i) Pump(10);
-    HWND frame = WaitForWindow(KADO_WINDOW_CLASS, 10000);
-    PROCESS_INFORMATION baseline = StartProgram(BinFile("PopupBaseline.exe"));
-    HWND baseWnd = WaitForWindow(BASELINE_WINDOW_CLASS, 10000);
-    if (!frame || !baseWnd) {
-        fprintf(stderr, "Kado or the baseline did not start\n");
-        return 1;
-    }
+    SideBySide both = StartSideBySide("PopupBaseline.exe", POPUP_BASELINE_CLASS);
     Pump(500);
-    const Contestant ours{"Kado", kado.dwProcessId, frame, true};
-    const Contestant base{"baseline", baseline.dwProcessId, baseWnd, false};
+    const Contestant ours{"Kado", both.kado.dwProcessId, both.frame, true};
+    const Contestant base{"baseline", both.baseline.dwProcessId, both.baseWnd, false};
     Arm(ours, false);
 
     std::vector<double> tOurs, tBase;
@@ -158,11 +132,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    Arm(ours, true);
-    ::PostMessageA(baseWnd, WM_CLOSE, 0, 0);
-    if (::WaitForSingleObject(baseline.hProcess, 5000) != WAIT_OBJECT_0) ::TerminateProcess(baseline.hProcess, 1);
-    ::CloseHandle(baseline.hProcess);
-    EndTrayProgram(kado.hProcess);
+    EndSideBySide(both);
     ::DestroyWindow(keeper);
     if (tOurs.empty() || tBase.empty()) {
         fprintf(stderr, "no complete runs\n");
@@ -173,5 +143,6 @@ int main(int argc, char** argv) {
     printf("baseline, hotkey to plain dialog visible: median %.1f ms (min %.1f, max %.1f)\n", b.median, b.low, b.high);
     printf("Kado, hotkey to pop-up visible:           median %.1f ms (min %.1f, max %.1f)\n", o.median, o.low, o.high);
     printf("ratio (Kado / baseline):                  %.2f\n", o.median / b.median);
+    PrintRow("hotkey to pop-up visible (state 1F)", o.median, b.median, "ms", "<= 1.3");
     return failed ? 2 : 0;
 }

@@ -3,16 +3,11 @@
 # same Wine, in alternating runs, and prints the medians and their ratio.
 # Usage: bench/kadocmd_startup.sh [RUNS]   (default 40)
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
+. "$(dirname "$0")/prologue.sh" Noop KadoCmd HWQX
 runs="${1:-40}"
-"$root/tools/setup.sh"
-"$root/tools/build.sh" x86_64 Noop KadoCmd HWQX >&2
-export KADO_BUILD="$root/build/x86_64"
 . "$root/tools/wine-env.sh"
 kado_wine_ready
 bin="$KADO_BUILD/bin"
-state="$(mktemp -d)"
-export HWQX_SIM_STATE="Z:${state//\//\\}\\state.txt"
 
 time_ms() {
   local t0 t1
@@ -33,10 +28,10 @@ for _ in $(seq "$runs"); do
 done
 m_noop=$(printf '%s\n' "${noop[@]}" | median)
 m_cmd=$(printf '%s\n' "${cmd[@]}" | median)
-rm -rf "$state"
 printf 'runs: %d each, alternating\n' "$runs"
 awk -v n="$m_noop" -v c="$m_cmd" 'BEGIN {
   printf "do-nothing program: median %.1f ms\n", n / 1000
   printf "KadoCmd /get:       median %.1f ms\n", c / 1000
   printf "ratio:              %.3f\n", c / n
+  printf "| KadoCmd /get | %.3f ms | %.3f ms | %.2f | <= 1.05 |\n", c / 1000, n / 1000, c / n
 }'

@@ -5,12 +5,6 @@
 # Usage: bench/popup_latency.sh [RUNS [esc]]   (default 30 each; esc closes the pop-ups with
 # Esc instead of the refresh key)
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
-"$root/tools/setup.sh"
-"$root/tools/build.sh" x86_64 Kado HWQX PopupBaseline PopupLatencyBench >&2
-export KADO_BUILD="${KADO_BUILD:-$root/build/x86_64}"
-state="$(mktemp -d)"
-trap 'rm -rf "$state"' EXIT
-printf '1F\n' >"$state/state.txt"
-export HWQX_SIM_STATE="Z:${state//\//\\}\\state.txt"
+. "$(dirname "$0")/prologue.sh" Kado HWQX PopupBaseline PopupLatencyBench
+printf '1F\n' >"$bench_state/state.txt"
 "$root/tools/winerun" "$KADO_BUILD/bin/PopupLatencyBench.exe" "${1:-30}" ${2:+"$2"}

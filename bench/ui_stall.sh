@@ -3,8 +3,5 @@
 # and messages sent to Kado's frame waited meanwhile.
 # Usage: bench/ui_stall.sh [HOLD_MS]   (default 2000)
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
-"$root/tools/setup.sh"
-"$root/tools/build.sh" x86_64 Kado HWQX UiStallBench >&2
-export KADO_BUILD="${KADO_BUILD:-$root/build/x86_64}"
+. "$(dirname "$0")/prologue.sh" Kado HWQX UiStallBench
 "$root/tools/winerun" "$KADO_BUILD/bin/UiStallBench.exe" "${1:-2000}"

@@ -10,9 +10,12 @@ def="$out.def"
 {
   echo "LIBRARY $dll"
   echo "EXPORTS"
-  # Import symbols are __imp_Name on x86_64 and __imp__Name@N on i686.
-  "$triple-nm" --defined-only "$lib" 2>/dev/null | awk '$2 == "I" {print $3}' |
-    sed -e 's/^__imp__\{0,1\}//' | sort -u
+  # Import symbols are __imp_Name on x86_64 and __imp__Name@N on i686 (Name may begin with
+  # an underscore itself, as _TrackMouseEvent does).
+  prefix=__imp_
+  [ "$triple" = i686-w64-mingw32 ] && prefix=__imp__
+  "$triple-nm" --defined-only "$lib" 2>/dev/null | awk -v p="$prefix" '$2 == "I" && index($3, p) == 1 {print substr($3, length(p) + 1)}' |
+    sort -u
 } >"$def"
 kill_at=()
 [ "$triple" = i686-w64-mingw32 ] && kill_at=(-k)

@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Kado at rest against TrayBaseline (a hidden window and one tray icon), started and ended in
+# turns under the same Wine: the private memory of the process a few seconds after its start
+# (Linux's count, Private_Clean + Private_Dirty of /proc/PID/smaps_rollup: Wine answers the
+# Windows query with 0), and the wake-ups of each of its threads while nothing happens for
+# IDLE_SECONDS (the growth of voluntary plus involuntary context switches in
+# /proc/PID/task/*/status), with the wineserver's beside them.
+# Usage: bench/idle.sh [ROUNDS [IDLE_SECONDS]]   (default 5 rounds; 60 s, in the first round)
+set -euo pipefail
+. "$(dirname "$0")/prologue.sh" Kado HWQX TrayBaseline
+rounds="${1:-5}"
+idle="${2:-60}"
+. "$root/tools/wine-env.sh"
+kado_wine_ready
+bin="$KADO_BUILD/bin"
+settle=3
+
+switches() { awk '/^(non)?voluntary_ctxt_switches/ {n += $2} END {print n + 0}' "$1"; }
+
+# "TID name switches" for every thread of process $1, by thread id (their order of start).
+thread_switches() {
+  local t
+  for t in /proc/"$1"/task/*; do
+    printf '%s %s %s\n' "${t##*/}" "$(tr ' ' _ <"$t/comm")" "$(switches "$t/status")"
+  done | sort -n
+}
+
+# Starts program $1, lets it settle, prints its private memory in KiB; with $2 > 0, then
+# watches its threads for $2 seconds and prints their wake-ups; ends it with its close
+# command.
+one_run() {
+  local exe="$1" watch="$2" pid="" i before after server s0 s1
+  "$WINELOADER" "$bin/$exe" >/dev/null 2>&1 &
+  for i in $(seq 100); do pid="$(wine_pid "$exe")"; [ -n "$pid" ] && break; sleep 0.1; done
+  [ -n "$pid" ] || { echo "idle: $exe did not start" >&2; exit 1; }
+  sleep "$settle"
+  awk '/^Private_(Clean|Dirty)/ {n += $2} END {printf "memory %s %d\n", "'"$exe"'", n}' "/proc/$pid/smaps_rollup"
+  if [ "$watch" -gt 0 ]; then
+    server="$(wine_pid wineserver)"
+    before="$(thread_switches "$pid")"; s0="$(switches "/proc/$server/status")"
+    sleep "$watch"
+    after="$(thread_switches "$pid")"; s1="$(switches "/proc/$server/status")"
+    echo "wake-ups of $exe's threads in $watch s (thread id, name, context switches):"
+    join <(echo "$before") <(echo "$after") | awk '{printf "  %s %s %d\n", $1, $2, $5 - $3; total += $5 - $3}
+      END {printf "  all threads %d\n", total; printf "wakeups %s %d\n", "'"$exe"'", total}'
+    echo "  wineserver meanwhile $((s1 - s0))"
+  fi
+  "$WINELOADER" "$bin/$exe" Close >/dev/null 2>&1
+  for i in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+}
+
+results="$(mktemp)"
+for r in $(seq "$rounds"); do
+  watch=0; [ "$r" -eq 1 ] && watch="$idle"
+  # The order swaps each round, so neither always follows the other.
+  if [ $((r % 2)) -eq 1 ]; then order="Kado.exe TrayBaseline.exe"; else order="TrayBaseline.exe Kado.exe"; fi
+  for exe in $order; do one_run "$exe" "$watch"; done
+done | tee "$results" | { grep -v '^memory\|^wakeups' || true; }
+
+median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR+1)/2] : (a[NR/2] + a[NR/2+1]) / 2}'; }
+m_kado="$(awk '$1 == "memory" && $2 == "Kado.exe" {print $3}' "$results" | median)"
+m_base="$(awk '$1 == "memory" && $2 == "TrayBaseline.exe" {print $3}' "$results" | median)"
+w_kado="$(awk '$1 == "wakeups" && $2 == "Kado.exe" {print $3}' "$results")"
+w_base="$(awk '$1 == "wakeups" && $2 == "TrayBaseline.exe" {print $3}' "$results")"
+rm -f "$results"
+printf 'private memory %d s after start, median of %d runs each, alternating: Kado %s KiB, baseline %s KiB\n' \
+  "$settle" "$rounds" "$m_kado" "$m_base"
+awk -v k="$m_kado" -v b="$m_base" 'BEGIN {
+  printf "| idle private memory after start | %d KiB | %d KiB | %.2f | <= 1.2 |\n", k, b, k / b }'
+if [ "$idle" -gt 0 ]; then
+  printf '| idle wake-ups in %d s, all threads | %d | %d | - | 0 (ours) |\n' "$idle" "$w_kado" "$w_base"
+fi
