@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "core/EcLibrary.h"
+#include "tests/support/Files.h"
 #include "tests/support/SimFixture.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

@@ -12,10 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/Files.h"
 #include "tests/support/Input.h"
 #include "tests/support/ProcessRunner.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/SimFixture.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/TracedProcess.h"
 #include "tests/tray/KadoFixture.h"
 

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "core/KadoContract.h"
+#include "tests/support/Files.h"
 #include "tests/support/Input.h"
 
 const char kRefreshTrace[] = "[KADO] CMainFrame::GetCurrentStatus()";

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "core/KadoContract.h"
+#include "tests/support/Files.h"
 #include "tests/support/Input.h"
 #include "tests/tray/KadoFixture.h"
 

@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "tests/skin/SkinTestSupport.h"
+#include "tests/support/Files.h"
 #include "tests/support/Input.h"
+#include "tests/support/TempDir.h"
 #include "tests/tray/KadoFixture.h"
 #include "tests/tray/PopupPictures.h"
 
