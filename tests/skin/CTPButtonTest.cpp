@@ -18,6 +18,7 @@
 #include "tests/skin/ShippedArchive.h"
 #include "tests/skin/SkinTestResources.h"
 #include "tests/skin/SkinTestSupport.h"
+#include "tests/support/GdiplusSession.h"
 #include "tests/support/Input.h"
 #include "tests/support/WaitUntil.h"
 

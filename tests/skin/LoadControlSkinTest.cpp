@@ -15,6 +15,7 @@
 #include "tests/skin/ShippedArchive.h"
 #include "tests/skin/SkinTestDialog.h"
 #include "tests/skin/SkinTestSupport.h"
+#include "tests/support/GdiplusSession.h"
 #include "tests/support/TempDir.h"
 #include "tray/res/resource.h"
 

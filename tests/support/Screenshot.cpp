@@ -3,6 +3,7 @@
 #include <gdiplus.h>
 
 #include "tests/support/Canvas.h"
+#include "tests/support/GdiplusSession.h"
 #include "tests/support/Files.h"
 
 Pixels CaptureScreen(const RECT* area) {
