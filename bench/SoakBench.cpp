@@ -16,8 +16,10 @@
 
 #include "bench/BenchKado.h"
 #include "bench/KadoPopupWindow.h"
+#include "tests/support/Files.h"
 #include "tests/support/Input.h"
 #include "tests/support/ProcessRunner.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/TrayArea.h"
 #include "tray/TrayState.h"
 

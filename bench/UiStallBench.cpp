@@ -6,8 +6,9 @@
 #include "bench/BenchKado.h"
 #include "bench/KadoPopupWindow.h"
 #include "core/KadoContract.h"
+#include "tests/support/Files.h"
 #include "tests/support/Input.h"
-#include "tests/support/ProcessRunner.h"
+#include "tests/support/TempDir.h"
 
 #include <cstdlib>
 

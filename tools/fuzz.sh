@@ -11,9 +11,9 @@ shift || true
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=(tarwalk skinlist simtext cmdline)
 
-clangxx="$(command -v clang++ || command -v clang++-14 || true)"
+clangxx="$(command -v clang++ || true)"
 if [ -z "$clangxx" ]; then
-  echo "fuzz.sh: clang++ not found (Debian: clang, libclang-rt-14-dev)" >&2
+  echo "fuzz.sh: clang++ not found (Debian: clang, libclang-rt-dev; tools/setup.sh installs them)" >&2
   exit 1
 fi
 

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, if any is missing.
 # Idempotent and silent when everything is already there.
+# The names are the release's unversioned ones (clang, libclang-rt-dev), which each
+# Debian release points at its own compiler version.
 set -euo pipefail
 
 packages=(
@@ -11,15 +13,18 @@ packages=(
   xvfb x11-apps imagemagick
   googletest
   python3
-  python3-pil clang libclang-rt-14-dev
+  python3-pil clang libclang-rt-dev
   wixl msitools osslsigncode openssl
 )
 
+# One query for all: a package dpkg has never heard of is simply not listed.
+declare -A installed
+while read -r name status; do
+  if [ "$status" = installed ]; then installed[$name]=1; fi
+done < <(dpkg-query -W -f='${Package} ${db:Status-Status}\n' "${packages[@]}" 2>/dev/null || true)
 missing=()
 for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    missing+=("$p")
-  fi
+  [ -n "${installed[$p]:-}" ] || missing+=("$p")
 done
 
 if [ ${#missing[@]} -gt 0 ]; then

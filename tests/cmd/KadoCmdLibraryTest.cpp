@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "core/EcLibrary.h"
+#include "tests/support/Files.h"
 #include "tests/support/SimFixture.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/WaitUntil.h"
 
 namespace {
 
@@ -45,13 +48,12 @@ BOOL CALLBACK FindBox(HWND hWnd, LPARAM param) {
 }
 
 Box WaitForBox(DWORD pid) {
-    for (int i = 0; i < 200; ++i) {
-        BoxSearch s{pid, {}};
+    BoxSearch s{pid, {}};
+    WaitUntil([&] {
         ::EnumWindows(FindBox, reinterpret_cast<LPARAM>(&s));
-        if (s.box.hWnd) return s.box;
-        ::Sleep(50);
-    }
-    return {};
+        return s.box.hWnd != nullptr;
+    }, 10000, 50);
+    return s.box;
 }
 
 const char kNoEntry[] = "NoEntryLibrary.dll";

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "core/KadoContract.h"
+#include "tests/support/Files.h"
 #include "tests/support/SimFixture.h"
 
 namespace {

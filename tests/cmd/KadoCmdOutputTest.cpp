@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "tests/support/Files.h"
 #include "tests/support/SimFixture.h"
 
 namespace {

@@ -12,11 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/Files.h"
 #include "tests/support/Input.h"
 #include "tests/support/ProcessRunner.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/SimFixture.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/TracedProcess.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/tray/KadoFixture.h"
 
 namespace {
@@ -188,46 +191,40 @@ protected:
     void ExpectHelpKeyAsksForTheInstalledDocument() {
         MoveMouseTo(980, 40);  // not where the pop-up opens
         HWND popup = nullptr;
-        // Pressed again now and then: a key typed before the hook is installed is lost.
-        for (int i = 0; i < 300 && !popup; ++i) {
-            if (i % 50 == 0) TapScanKey(0x04, true);
-            PumpFor(20);
-            popup = FindPopup(m_kado->ProcessId());
+        // Pressed again every second: a key typed before the hook is installed is lost.
+        for (int attempt = 0; attempt < 6 && !popup; ++attempt) {
+            TapScanKey(0x04, true);
+            WaitUntil([&] { return (popup = FindPopup(m_kado->ProcessId())) != nullptr; }, 1000);
         }
         ASSERT_NE(popup, nullptr) << "the radio hotkey opened no pop-up";
         TapVirtualKey(VK_F1);
         const std::string asked = "OpenHelpFile: " + m_installDir + "\\tvHelp.mht";
-        bool found = false;
-        for (int i = 0; i < 250 && !found; ++i) {
-            for (const std::string& trace : m_kado->Traces()) found = found || trace.rfind(asked, 0) == 0;
-            if (!found) PumpFor(20);
-        }
-        EXPECT_TRUE(found) << "F1 did not ask for " << m_installDir << "\\tvHelp.mht";
+        EXPECT_TRUE(WaitUntil([&] { return m_kado->HasTraceStartingWith(asked); }))
+            << "F1 did not ask for " << m_installDir << "\\tvHelp.mht";
         TapVirtualKey(VK_ESCAPE);
-        for (int i = 0; i < 250 && FindPopup(m_kado->ProcessId()); ++i) PumpFor(20);
+        WaitUntil([&] { return FindPopup(m_kado->ProcessId()) == nullptr; });
         EXPECT_EQ(FindPopup(m_kado->ProcessId()), nullptr) << "the pop-up did not close";
     }
 
     void ExpectAboutBoxShows(HWND frame, const std::string& line) {
         // The installed Kado is the only program of this prefix with windows.
         HWND box = nullptr;
-        // Asked again now and then: a command posted before the message loop runs is lost.
-        for (int i = 0; i < 300 && !box; ++i) {
-            if (i % 50 == 0) ::PostMessageA(frame, WM_COMMAND, 57664, 0);  // "&About Tovani"
-            ::Sleep(20);
-            box = ::FindWindowA(nullptr, "About Tovani");
+        // Asked again every second: a command posted before the message loop runs is lost.
+        for (int attempt = 0; attempt < 6 && !box; ++attempt) {
+            ::PostMessageA(frame, WM_COMMAND, 57664, 0);  // "&About Tovani"
+            WaitUntil([&] { return (box = ::FindWindowA(nullptr, "About Tovani")) != nullptr; }, 1000);
         }
         ASSERT_NE(box, nullptr) << "the about box did not open";
         // Found as soon as its window exists: its version line comes with its set-up.
         char text[128] = {};
-        for (int i = 0; i < 250 && line != text; ++i) {
+        WaitUntil([&] {
             ::GetDlgItemTextA(box, 1007, text, sizeof text);
-            if (line != text) ::Sleep(20);
-        }
+            return line == text;
+        });
         EXPECT_EQ(std::string(text), line);
         SaveScreenshot(CaptureScreen(), "installed_about");
         ::PostMessageA(box, WM_COMMAND, IDCANCEL, 0);  // Esc
-        for (int i = 0; i < 250 && ::IsWindow(box); ++i) ::Sleep(20);
+        WaitUntil([&] { return !::IsWindow(box); });
         EXPECT_FALSE(::IsWindow(box)) << "the about box did not close";
     }
 

@@ -48,7 +48,7 @@ target_compile_definitions(native_skin PRIVATE
 # Fuzz targets need clang's libFuzzer. They are built by clang in a tree of their own, so
 # the tests above still build with whatever compiler this tree uses; without clang and
 # libFuzzer only the fuzz runs are left out.
-find_program(KADO_CLANGXX NAMES clang++ clang++-14)
+find_program(KADO_CLANGXX NAMES clang++)
 set(KADO_HAVE_LIBFUZZER OFF)
 if(KADO_CLANGXX)
   file(WRITE ${CMAKE_BINARY_DIR}/skin-fuzz-probe.cpp

@@ -8,7 +8,9 @@
 
 #include "core/HwqxApi.h"
 #include "core/RadioStatus.h"
+#include "tests/support/Files.h"
 #include "tests/support/SimFixture.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

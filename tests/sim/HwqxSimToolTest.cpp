@@ -1,7 +1,9 @@
 // HwqxSim.exe, the simulator's control tool, run as a user runs it.
 #include <gtest/gtest.h>
 
+#include "tests/support/Files.h"
 #include "tests/support/SimFixture.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

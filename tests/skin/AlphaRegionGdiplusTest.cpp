@@ -15,6 +15,7 @@
 #include "skin/CTPDialog.h"
 #include "skin/SkinArchive.h"
 #include "tests/skin/ShippedArchive.h"
+#include "tests/support/GdiplusSession.h"
 
 namespace {
 
@@ -27,15 +28,11 @@ static_assert(offsetof(RGNDATAHEADER, rcBound) == 16, "bounds offset");
 class GdiplusRegionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Gdiplus::GdiplusStartupInput input;
-        ASSERT_EQ(Gdiplus::GdiplusStartup(&m_token, &input, nullptr), Gdiplus::Ok);
+        ASSERT_EQ(m_gdiplus.Status(), Gdiplus::Ok);
         const ArchiveBytes bytes = ShippedArchive();
         ASSERT_EQ(m_archive.Load(bytes.pData, bytes.nSize), 20u);
     }
-    void TearDown() override {
-        m_archive.ReleaseAll();
-        Gdiplus::GdiplusShutdown(m_token);
-    }
+    void TearDown() override { m_archive.ReleaseAll(); }
 
     // The alpha region of an archive image, read pixel by pixel as the dialog reads it.
     AlphaRegion RegionOf(const char* name) {
@@ -54,7 +51,7 @@ protected:
         return region;
     }
 
-    ULONG_PTR m_token = 0;
+    GdiplusSession m_gdiplus;  // outlives the archive's images
     SkinArchive m_archive;
 };
 

@@ -18,7 +18,9 @@
 #include "tests/skin/ShippedArchive.h"
 #include "tests/skin/SkinTestResources.h"
 #include "tests/skin/SkinTestSupport.h"
+#include "tests/support/GdiplusSession.h"
 #include "tests/support/Input.h"
+#include "tests/support/WaitUntil.h"
 
 namespace {
 
@@ -308,19 +310,25 @@ TEST_F(AnimationTest, ThreeFramesCycleInOrder) {
     const uint32_t colours[] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu};
     std::vector<int> frames;
     std::vector<DWORD> changedAt;
-    const DWORD start = ::GetTickCount();
-    while (::GetTickCount() - start < 3000 && frames.size() < 6) {
+    bool strange = false;  // a colour of no frame was drawn
+    uint32_t strangeColour = 0;
+    WaitUntil([&] {
         const Pixels drawn = DrawThroughParent(m_parent, button, 10, 8);
         int frame = -1;
         for (int k = 0; k < 3; ++k)
             if (drawn.At(5, 4) == colours[k]) frame = k;
-        ASSERT_NE(frame, -1) << std::hex << drawn.At(5, 4);
+        if (frame == -1) {
+            strange = true;
+            strangeColour = drawn.At(5, 4);
+            return true;
+        }
         if (frames.empty() || frames.back() != frame) {
             frames.push_back(frame);
             changedAt.push_back(::GetTickCount());
         }
-        PumpFor(5);
-    }
+        return frames.size() >= 6;
+    }, 3000, 5);
+    ASSERT_FALSE(strange) << std::hex << strangeColour;
     ASSERT_EQ(frames.size(), 6u) << "frames seen in 3 s";
     for (size_t i = 1; i < frames.size(); ++i) EXPECT_EQ(frames[i], (frames[i - 1] + 1) % 3) << "change " << i;
 

@@ -16,6 +16,8 @@
 #include "tests/skin/ShippedArchive.h"
 #include "tests/skin/SkinTestDialog.h"
 #include "tests/skin/SkinTestSupport.h"
+#include "tests/support/Files.h"
+#include "tests/support/GdiplusSession.h"
 #include "tests/support/ProcessRunner.h"
 #include "tray/res/resource.h"
 

@@ -8,6 +8,7 @@
 
 #include "skin/CTPButton.h"
 #include "tests/skin/SkinTestSupport.h"
+#include "tests/support/GdiplusSession.h"
 
 namespace {
 
@@ -32,20 +33,16 @@ extern "C" void* WINGDIPAPI GdipAlloc(size_t size) {
 }  // namespace Gdiplus
 
 TEST(DecodeSkinImage, NoMemoryForTheImageGivesNoImage) {
-    Gdiplus::GdiplusStartupInput input;
-    ULONG_PTR token = 0;
-    ASSERT_EQ(Gdiplus::GdiplusStartup(&token, &input, nullptr), Gdiplus::Ok);
-    {
-        StreamOnBytes stream(kDot, sizeof kDot);
-        s_bAllocFails = true;
-        Gdiplus::Bitmap* none = DecodeSkinImage(stream.Get());
-        s_bAllocFails = false;
-        EXPECT_EQ(none, nullptr);
+    GdiplusSession gdiplus;
+    ASSERT_EQ(gdiplus.Status(), Gdiplus::Ok);
+    StreamOnBytes stream(kDot, sizeof kDot);
+    s_bAllocFails = true;
+    Gdiplus::Bitmap* none = DecodeSkinImage(stream.Get());
+    s_bAllocFails = false;
+    EXPECT_EQ(none, nullptr);
 
-        Gdiplus::Bitmap* dot = DecodeSkinImage(stream.Get());
-        ASSERT_NE(dot, nullptr);
-        EXPECT_EQ(dot->GetWidth(), 1u);
-        delete dot;
-    }
-    Gdiplus::GdiplusShutdown(token);
+    Gdiplus::Bitmap* dot = DecodeSkinImage(stream.Get());
+    ASSERT_NE(dot, nullptr);
+    EXPECT_EQ(dot->GetWidth(), 1u);
+    delete dot;
 }

@@ -8,12 +8,12 @@
 #include "skin/SkinArchive.h"
 #include "tests/skin/ShippedArchive.h"
 #include "tests/skin/SkinTestDialog.h"
+#include "tests/support/GdiplusSession.h"
 #include "tray/res/resource.h"
 
 int main() {
-    ULONG_PTR token = 0;
-    Gdiplus::GdiplusStartupInput input;
-    if (Gdiplus::GdiplusStartup(&token, &input, nullptr) != Gdiplus::Ok) return 2;
+    GdiplusSession gdiplus;
+    if (gdiplus.Status() != Gdiplus::Ok) return 2;
     INT_PTR result = 0;
     bool before = false, after = false;
     {
@@ -29,6 +29,5 @@ int main() {
         result = dlg.DoModal();
     }
     std::printf("dwmapi before %d after %d\nresult %d\n", before, after, static_cast<int>(result));
-    Gdiplus::GdiplusShutdown(token);
     return 0;
 }

@@ -15,7 +15,8 @@
 #include "tests/skin/ShippedArchive.h"
 #include "tests/skin/SkinTestDialog.h"
 #include "tests/skin/SkinTestSupport.h"
-#include "tests/support/ProcessRunner.h"
+#include "tests/support/GdiplusSession.h"
+#include "tests/support/TempDir.h"
 #include "tray/res/resource.h"
 
 namespace {

@@ -8,7 +8,8 @@
 #include <string>
 
 #include "skin/ScratchFile.h"
-#include "tests/support/ProcessRunner.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempDir.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "skin/SkinArchive.h"
 #include "tests/native/skin/TarBuilder.h"
 #include "tests/skin/ShippedArchive.h"
+#include "tests/support/GdiplusSession.h"
 
 namespace {
 
@@ -123,9 +124,8 @@ TEST_F(ShippedArchiveTest, StreamHandedOutAgainStartsAtTheFirstByte) {
 }
 
 TEST_F(ShippedArchiveTest, DecoderGetsTheWholeImageEachTime) {
-    ULONG_PTR token = 0;
-    Gdiplus::GdiplusStartupInput input;
-    ASSERT_EQ(Gdiplus::GdiplusStartup(&token, &input, nullptr), Gdiplus::Ok);
+    GdiplusSession gdiplus;
+    ASSERT_EQ(gdiplus.Status(), Gdiplus::Ok);
     for (int i = 0; i < 3; ++i) {
         Gdiplus::GpImage* image = nullptr;
         ASSERT_EQ(Gdiplus::DllExports::GdipLoadImageFromStream(m_archive.FindStream("image/W3x_map.png"), &image),
@@ -138,7 +138,6 @@ TEST_F(ShippedArchiveTest, DecoderGetsTheWholeImageEachTime) {
         EXPECT_EQ(h, 201u);
         Gdiplus::DllExports::GdipDisposeImage(image);
     }
-    Gdiplus::GdiplusShutdown(token);
 }
 
 TEST_F(ShippedArchiveTest, ReleaseAllReleasesEveryStreamAndBlockOnce) {

@@ -18,6 +18,7 @@
 #include "tests/skin/ShippedArchive.h"
 #include "tests/skin/SkinTestDialog.h"
 #include "tests/skin/SkinTestSupport.h"
+#include "tests/support/GdiplusSession.h"
 #include "tests/support/Input.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/WaitUntil.h"

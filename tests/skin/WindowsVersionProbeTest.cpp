@@ -7,6 +7,7 @@
 #include <string>
 
 #include "skin/WindowsVersion.h"
+#include "tests/support/Files.h"
 #include "tests/support/ProcessRunner.h"
 
 namespace {

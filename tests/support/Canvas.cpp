@@ -1,7 +1,5 @@
 #include "tests/support/Canvas.h"
 
-#include <gdiplus.h>
-
 Canvas::Canvas(int width, int height)
     : m_width(width), m_height(height), m_dc(::CreateCompatibleDC(nullptr)) {
     BITMAPINFO bi = {};
@@ -37,10 +35,3 @@ Pixels Canvas::Take() const {
     for (uint32_t& px : p.argb) px |= 0xFF000000u;
     return p;
 }
-
-GdiplusSession::GdiplusSession() {
-    Gdiplus::GdiplusStartupInput input;
-    Gdiplus::GdiplusStartup(&m_token, &input, nullptr);
-}
-
-GdiplusSession::~GdiplusSession() { Gdiplus::GdiplusShutdown(m_token); }

@@ -1,6 +1,5 @@
 #pragma once
-// Drawing surfaces for tests: a 32-bit top-down DIB section in a memory DC, and GDI+ kept
-// running for a test's lifetime (the programs start it themselves; a test has to, too).
+// A drawing surface for tests: a 32-bit top-down DIB section in a memory DC.
 #include <windows.h>
 
 #include <cstdint>
@@ -25,15 +24,4 @@ private:
     HBITMAP m_bitmap;
     HGDIOBJ m_old;
     uint32_t* m_bits = nullptr;
-};
-
-class GdiplusSession {
-public:
-    GdiplusSession();
-    ~GdiplusSession();
-    GdiplusSession(const GdiplusSession&) = delete;
-    GdiplusSession& operator=(const GdiplusSession&) = delete;
-
-private:
-    ULONG_PTR m_token = 0;
 };

@@ -1,12 +1,11 @@
 #include "tests/support/ProcessRunner.h"
 
+#include "tests/support/Environment.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/TracedProcess.h"
 
 #include <cstdio>
-#include <cstring>
-#include <fstream>
-#include <map>
-#include <sstream>
 
 std::string QuoteArguments(const std::vector<std::string>& args) {
     std::string line;
@@ -34,48 +33,10 @@ std::string QuoteArguments(const std::vector<std::string>& args) {
     return line;
 }
 
-namespace {
-
-// Windows treats variable names without regard to case ("Path" is "PATH") and keeps the
-// block sorted that way.
-struct NameLess {
-    bool operator()(const std::string& a, const std::string& b) const {
-        return _stricmp(a.c_str(), b.c_str()) < 0;
-    }
-};
-
-}  // namespace
-
-std::string BuildEnvironment(const std::vector<std::pair<std::string, std::string>>& env) {
-    std::map<std::string, std::string, NameLess> vars;
-    char* block = ::GetEnvironmentStringsA();
-    for (const char* p = block; *p; p += strlen(p) + 1) {
-        std::string entry(p);
-        size_t eq = entry.find('=', 1);
-        if (eq != std::string::npos) vars[entry.substr(0, eq)] = entry.substr(eq + 1);
-    }
-    ::FreeEnvironmentStringsA(block);
-    for (const auto& kv : env) {
-        vars.erase(kv.first);
-        if (!kv.second.empty()) vars.emplace(kv.first, kv.second);
-    }
-    std::string out;
-    for (const auto& kv : vars) out += kv.first + "=" + kv.second + '\0';
-    out += '\0';
-    return out;
-}
-
 static HANDLE InheritableFile(const std::string& path) {
     SECURITY_ATTRIBUTES sa = {sizeof sa, nullptr, TRUE};
     return ::CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &sa,
                          CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-}
-
-static std::string TempFileName(const char* prefix) {
-    char dir[MAX_PATH], name[MAX_PATH];
-    ::GetTempPathA(sizeof dir, dir);
-    ::GetTempFileNameA(dir, prefix, 0, name);
-    return name;
 }
 
 BOOL StartProgram(const std::string& exe, const std::vector<std::string>& args,
@@ -104,7 +65,7 @@ BOOL StartProgram(const std::string& exe, const std::vector<std::string>& args,
 
 RunningProcess::RunningProcess(const std::string& exe, const std::vector<std::string>& args,
                                const ProcessOptions& options)
-    : m_timeoutMs(options.timeoutMs), m_outPath(TempFileName("out")), m_errPath(TempFileName("err")) {
+    : m_timeoutMs(options.timeoutMs), m_outPath(NewTempFile("out")), m_errPath(NewTempFile("err")) {
     HANDLE out = InheritableFile(m_outPath), err = InheritableFile(m_errPath);
     STARTUPINFOA si = {};
     si.cb = sizeof si;
@@ -171,48 +132,4 @@ ProcessResult RunProgram(const std::string& exe, const std::vector<std::string>&
                          const ProcessOptions& options) {
     RunningProcess p(exe, args, options);
     return p.Wait();
-}
-
-std::string BinDir() {
-    char path[MAX_PATH];
-    DWORD n = ::GetModuleFileNameA(nullptr, path, sizeof path);
-    std::string s(path, n);
-    return s.substr(0, s.find_last_of('\\'));
-}
-
-TempDir::TempDir() {
-    std::string base = TempFileName("kdt");
-    ::DeleteFileA(base.c_str());
-    ::CreateDirectoryA(base.c_str(), nullptr);
-    m_path = base;
-}
-
-TempDir::~TempDir() {
-    WIN32_FIND_DATAA fd;
-    HANDLE h = ::FindFirstFileA((m_path + "\\*").c_str(), &fd);
-    if (h != INVALID_HANDLE_VALUE) {
-        do {
-            std::string name = fd.cFileName;
-            if (name != "." && name != "..") ::DeleteFileA(File(name).c_str());
-        } while (::FindNextFileA(h, &fd));
-        ::FindClose(h);
-    }
-    ::RemoveDirectoryA(m_path.c_str());
-}
-
-std::string ReadFileText(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
-
-bool WriteFileText(const std::string& path, const std::string& text) {
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    f << text;
-    return static_cast<bool>(f);
-}
-
-bool CopyFileTo(const std::string& from, const std::string& to) {
-    return ::CopyFileA(from.c_str(), to.c_str(), FALSE) != 0;
 }

@@ -57,28 +57,5 @@ BOOL StartProgram(const std::string& exe, const std::vector<std::string>& args,
 ProcessResult RunProgram(const std::string& exe, const std::vector<std::string>& args,
                          const ProcessOptions& options = {});
 
-// The folder of the running test program: the build's bin folder.
-std::string BinDir();
-// A fresh, empty folder under the temp folder, removed with its files at destruction.
-class TempDir {
-public:
-    TempDir();
-    ~TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    const std::string& Path() const { return m_path; }
-    std::string File(const std::string& name) const { return m_path + "\\" + name; }
-
-private:
-    std::string m_path;
-};
-
-std::string ReadFileText(const std::string& path);
-bool WriteFileText(const std::string& path, const std::string& text);
-// The current environment with env applied (a value of "" removes the variable), as a
-// sorted environment block for CreateProcess. Names match without regard to case, as
-// Windows matches them: an override of "PATH" replaces "Path".
-std::string BuildEnvironment(const std::vector<std::pair<std::string, std::string>>& env);
 // Joins arguments into one command line the runtime library splits back into them.
 std::string QuoteArguments(const std::vector<std::string>& args);
-bool CopyFileTo(const std::string& from, const std::string& to);

@@ -1,5 +1,7 @@
 #include "tests/support/RadioRace.h"
 
+#include "tests/support/Files.h"
+
 #include <bitset>
 #include <sstream>
 

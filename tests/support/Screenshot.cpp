@@ -3,7 +3,8 @@
 #include <gdiplus.h>
 
 #include "tests/support/Canvas.h"
-#include "tests/support/ProcessRunner.h"
+#include "tests/support/GdiplusSession.h"
+#include "tests/support/Files.h"
 
 Pixels CaptureScreen(const RECT* area) {
     RECT r = area ? *area

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "sim/SimText.h"
+#include "tests/support/Files.h"
 
 // Replaced in one step, as the simulator does: a program reading meanwhile never sees
 // half a file.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/support/ProcessRunner.h"
+#include "tests/support/TempDir.h"
 
 class SimFixture : public ::testing::Test {
 protected:

@@ -115,6 +115,13 @@ size_t TracedProcess::Count(const std::string& text) const {
     return n;
 }
 
+bool TracedProcess::HasTraceStartingWith(const std::string& prefix) const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    for (const std::string& t : m_traces)
+        if (t.rfind(prefix, 0) == 0) return true;
+    return false;
+}
+
 bool TracedProcess::WaitForCount(const std::string& text, size_t n, DWORD timeoutMs) const {
     return WaitUntil(
         [&] {

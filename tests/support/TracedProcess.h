@@ -40,6 +40,8 @@ public:
     std::vector<std::string> Traces() const;
     // How many traces so far equal text exactly.
     size_t Count(const std::string& text) const;
+    // Whether a trace so far starts with prefix.
+    bool HasTraceStartingWith(const std::string& prefix) const;
     // Waits until at least n traces equal text; false after timeoutMs.
     bool WaitForCount(const std::string& text, size_t n, DWORD timeoutMs) const;
     // Exception codes the program raised, in order.

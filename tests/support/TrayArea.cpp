@@ -44,10 +44,10 @@ bool LocateIcon(const Pixels& bar, RECT* where) {
 
 RECT TaskbarRect() {
     RECT r = {};
-    for (int i = 0; i < 50 && r.bottom - r.top <= kIcon; ++i) {
+    WaitUntil([&] {
         ::GetWindowRect(::FindWindowA("Shell_TrayWnd", nullptr), &r);
-        if (r.bottom - r.top <= kIcon) PumpFor(100);
-    }
+        return r.bottom - r.top > kIcon;
+    }, 5000, 100);
     return r;
 }
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "tests/support/Input.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/tray/KadoFixture.h"
 
 namespace {
@@ -50,16 +51,13 @@ protected:
     }
     HWND OpenBox() {
         ::PostMessageA(m_frame, WM_COMMAND, 57664, 0);  // "&About Tovani"
-        for (int i = 0; i < 250; ++i) {
-            std::vector<HWND> boxes = Boxes();
-            if (!boxes.empty()) return boxes[0];
-            ::Sleep(20);
-        }
-        return nullptr;
+        std::vector<HWND> boxes;
+        WaitUntil([&] { return !(boxes = Boxes()).empty(); });
+        return boxes.empty() ? nullptr : boxes[0];
     }
     void CloseBox(HWND box) {
         ::PostMessageA(box, WM_COMMAND, IDCANCEL, 0);  // Esc
-        for (int i = 0; i < 250 && ::IsWindow(box); ++i) ::Sleep(20);
+        WaitUntil([&] { return !::IsWindow(box); });
         EXPECT_FALSE(::IsWindow(box)) << "the about box did not close";
     }
     static std::string VersionLine(HWND box) {

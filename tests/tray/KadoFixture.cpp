@@ -3,7 +3,9 @@
 #include <cstdlib>
 
 #include "core/KadoContract.h"
+#include "tests/support/Files.h"
 #include "tests/support/Input.h"
+#include "tests/support/WaitUntil.h"
 
 const char kRefreshTrace[] = "[KADO] CMainFrame::GetCurrentStatus()";
 const char kNoDeviceTrace[] = "[KADO] No Device!";
@@ -42,12 +44,9 @@ HWND FindTopLevel(DWORD pid, const char* cls, bool visibleOnly) {
 HWND FindFrame(DWORD pid) { return FindTopLevel(pid, KADO_WINDOW_CLASS, false); }
 
 HWND WaitForFrame(DWORD pid, DWORD timeoutMs) {
-    DWORD end = ::GetTickCount() + timeoutMs;
-    for (;;) {
-        if (HWND hWnd = FindFrame(pid)) return hWnd;
-        if (static_cast<LONG>(::GetTickCount() - end) > 0) return nullptr;
-        ::Sleep(20);
-    }
+    HWND hWnd = nullptr;
+    WaitUntil([&] { return (hWnd = FindFrame(pid)) != nullptr; }, timeoutMs);
+    return hWnd;
 }
 
 void EndStrayTrayPrograms() {
@@ -88,17 +87,13 @@ void KadoTest::StartKado(const std::vector<std::string>& args, const std::string
     // once start-up has parked it off-screen and the message loop runs: a message sent
     // after the parking is answered from that loop.
     RECT r = {};
-    for (int i = 0; i < 500 && r.left != -100; ++i) {
-        ::GetWindowRect(m_frame, &r);
-        if (r.left != -100) ::Sleep(10);
-    }
+    WaitUntil([&] { return ::GetWindowRect(m_frame, &r) && r.left == -100; }, 5000, 10);
     ASSERT_EQ(r.left, -100) << "Kado's start-up did not complete";
     DWORD_PTR ignored;
     ASSERT_TRUE(::SendMessageTimeoutA(m_frame, WM_NULL, 0, 0, SMTO_NORMAL, 5000, &ignored));
     // Under Wine, keys injected while the desktop is still putting up the first tray icon
     // can miss the hooks; a user's first key comes later than that.
-    DWORD end = ::GetTickCount() + 10000;
-    while (ShownTrayState() == 0 && static_cast<LONG>(::GetTickCount() - end) < 0) ::Sleep(20);
+    WaitUntil([] { return ShownTrayState() != 0; }, 10000);
     ASSERT_NE(ShownTrayState(), 0u) << "Kado shows no tray icon";
     PumpFor(100);
 }
@@ -127,23 +122,15 @@ HWND FindPopup(DWORD pid) { return FindTopLevel(pid, "#32770", true); }
 HWND KadoTest::Popup() const { return FindPopup(m_kado->ProcessId()); }
 
 HWND KadoTest::WaitForPopup(DWORD timeoutMs) const {
-    const DWORD end = ::GetTickCount() + timeoutMs;
-    for (;;) {
-        if (HWND popup = Popup()) return popup;
-        if (static_cast<LONG>(::GetTickCount() - end) > 0) return nullptr;
-        // Pumping: while the pop-up opens, the tray program may send to this program's
-        // windows (it joins the input of the program in front).
-        PumpFor(10);
-    }
+    HWND popup = nullptr;
+    // The wait pumps: while the pop-up opens, the tray program may send to this program's
+    // windows (it joins the input of the program in front).
+    WaitUntil([&] { return (popup = Popup()) != nullptr; }, timeoutMs, 10);
+    return popup;
 }
 
 bool KadoTest::WaitForPopupGone(DWORD timeoutMs) const {
-    const DWORD end = ::GetTickCount() + timeoutMs;
-    while (Popup()) {
-        if (static_cast<LONG>(::GetTickCount() - end) > 0) return false;
-        PumpFor(10);
-    }
-    return true;
+    return WaitUntil([this] { return Popup() == nullptr; }, timeoutMs, 10);
 }
 
 HWND KadoTest::OpenPopupByHotkey() {

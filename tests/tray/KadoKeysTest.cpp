@@ -6,7 +6,9 @@
 #include <algorithm>
 
 #include "core/KadoContract.h"
+#include "tests/support/Files.h"
 #include "tests/support/Input.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/tray/KadoFixture.h"
 
 namespace {
@@ -101,7 +103,7 @@ TEST_F(KadoKeys, EveryKeyStillReachesTheOtherPrograms) {
             refreshes = Refreshes();
         }
         HWND window = ::FindWindowA("KeyWitness", nullptr);
-        for (int i = 0; i < 50 && ::GetForegroundWindow() != window; ++i) PumpFor(20);
+        WaitUntil([&] { return ::GetForegroundWindow() == window; }, 1000);
         EXPECT_EQ(::GetForegroundWindow(), window) << "the witness does not have the keyboard";
         for (const Key& k : keys) TapScanKey(k.scan, k.extended);
         if (withKado) {
@@ -116,7 +118,7 @@ TEST_F(KadoKeys, EveryKeyStillReachesTheOtherPrograms) {
             if (popup) CancelPopup(popup);
             SyncWithFrame();  // the launcher has finished: the witness's input is its own again
             ::SetForegroundWindow(window);
-            for (int i = 0; i < 50 && ::GetForegroundWindow() != window; ++i) PumpFor(20);
+            WaitUntil([&] { return ::GetForegroundWindow() == window; }, 1000);
             EXPECT_EQ(::GetForegroundWindow(), window) << "the witness did not get the keyboard back";
         }
         TapScanKey(0x58, false);  // F12 ends the witness

@@ -4,7 +4,9 @@
 
 #include "core/EcLibrary.h"
 #include "core/KadoContract.h"
+#include "tests/support/Files.h"
 #include "tests/support/Input.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/tray/KadoFixture.h"
 

@@ -9,7 +9,10 @@
 #include <vector>
 
 #include "tests/skin/SkinTestSupport.h"
+#include "tests/support/Files.h"
 #include "tests/support/Input.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/tray/KadoFixture.h"
 #include "tests/tray/PopupPictures.h"
 
@@ -40,13 +43,10 @@ protected:
 
     // Waits up to two seconds until every button shows its expected cell.
     bool ButtonsShow(HWND popup, const std::vector<ButtonLook>& buttons) const {
-        for (int i = 0; i < 100; ++i) {
-            if (std::all_of(buttons.begin(), buttons.end(),
-                            [&](const ButtonLook& b) { return ShownCell(popup, b) == b.cell; }))
-                return true;
-            ::Sleep(20);
-        }
-        return false;
+        return WaitUntil([&] {
+            return std::all_of(buttons.begin(), buttons.end(),
+                               [&](const ButtonLook& b) { return ShownCell(popup, b) == b.cell; });
+        }, 2000);
     }
 
     // The pop-up's whole rectangle as the screen shows it.
@@ -351,12 +351,8 @@ TEST_F(KadoPopup, SpaceDoesNothingEscCancelsAndF1AsksForTheHelpDocument) {
 
     TapVirtualKey(VK_F1);
     const std::string help = "OpenHelpFile: C:\\Program Files\\Vantor\\Tovani\\tvHelp.mht";
-    bool asked = false;
-    for (int i = 0; i < 100 && !asked; ++i) {
-        for (const std::string& t : m_kado->Traces()) asked = asked || t.rfind(help, 0) == 0;
-        if (!asked) ::Sleep(20);
-    }
-    EXPECT_TRUE(asked) << "F1 did not reach the help launcher";
+    EXPECT_TRUE(WaitUntil([&] { return m_kado->HasTraceStartingWith(help); }, 2000))
+        << "F1 did not reach the help launcher";
 
     TapVirtualKey(VK_ESCAPE);
     EXPECT_TRUE(WaitForPopupGone());
@@ -409,10 +405,10 @@ TEST_F(KadoPopup, APopupThatCannotBeMadeIsReportedAndTheProgramGoesOn) {
     ::GetWindowTextA(box, title, sizeof title);
     EXPECT_STREQ(title, "Kado");
     std::string text;
-    for (int i = 0; i < 50 && text.empty(); ++i) {
+    WaitUntil([&] {
         ::EnumChildWindows(box, FindStaticText, reinterpret_cast<LPARAM>(&text));
-        if (text.empty()) ::Sleep(20);
-    }
+        return !text.empty();
+    }, 1000);
     EXPECT_EQ(text, "Tovani Kill SW Dialog box could not be created!");
     const RECT r = WindowRect(box);
     std::printf("[ picture  ] %s\n", SaveScreenshot(CaptureScreen(&r), "popup_failed_box").c_str());

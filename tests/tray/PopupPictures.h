@@ -7,7 +7,7 @@
 #include <string>
 
 #include "skin/SkinArchive.h"
-#include "tests/support/Canvas.h"
+#include "tests/support/GdiplusSession.h"
 #include "tests/support/Screenshot.h"
 
 // A pop-up's background and where things sit on it, in window coordinates.

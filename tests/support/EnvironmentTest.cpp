@@ -1,9 +1,13 @@
 // The environment the process runner hands to the programs it starts.
 #include <gtest/gtest.h>
 
-#include <cstring>
+#include <windows.h>
 
-#include "tests/support/ProcessRunner.h"
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "tests/support/Environment.h"
 
 namespace {
 
