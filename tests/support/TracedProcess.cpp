@@ -3,6 +3,14 @@
 #include <cstdio>
 #include <cstring>
 
+// The image file handle some events hand to the debugger, which is to close it.
+static void CloseEventFile(const DEBUG_EVENT& ev) {
+    HANDLE file = ev.dwDebugEventCode == CREATE_PROCESS_DEBUG_EVENT ? ev.u.CreateProcessInfo.hFile
+                  : ev.dwDebugEventCode == LOAD_DLL_DEBUG_EVENT     ? ev.u.LoadDll.hFile
+                                                                     : nullptr;
+    if (file) ::CloseHandle(file);
+}
+
 TracedProcess::TracedProcess(const std::string& exe, const std::vector<std::string>& args,
                              const ProcessOptions& options, STARTUPINFOA startup) {
     m_thread = std::thread(&TracedProcess::Serve, this, exe, args, options, startup);
@@ -51,6 +59,16 @@ void TracedProcess::Serve(std::string exe, std::vector<std::string> args, Proces
             break;
         }
         DWORD status = DBG_CONTINUE;
+        if (ev.dwProcessId != m_pid) {
+            // A start that Wine failed (see StartProgram) leaves the events of its dead
+            // process to this thread, its exit among them: taken for this program's, that
+            // exit would end the serving early and leave the program stopped at its next
+            // event. They are let through unseen.
+            CloseEventFile(ev);
+            if (ev.dwDebugEventCode == EXCEPTION_DEBUG_EVENT) status = DBG_EXCEPTION_NOT_HANDLED;
+            ::ContinueDebugEvent(ev.dwProcessId, ev.dwThreadId, status);
+            continue;
+        }
         {
             std::lock_guard<std::mutex> lock(m_mutex);
             Record(ev, status);
@@ -86,10 +104,8 @@ void TracedProcess::Record(const DEBUG_EVENT& ev, DWORD& status) {
             break;
         }
         case CREATE_PROCESS_DEBUG_EVENT:
-            if (ev.u.CreateProcessInfo.hFile) ::CloseHandle(ev.u.CreateProcessInfo.hFile);
-            break;
         case LOAD_DLL_DEBUG_EVENT:
-            if (ev.u.LoadDll.hFile) ::CloseHandle(ev.u.LoadDll.hFile);
+            CloseEventFile(ev);
             break;
         case EXIT_PROCESS_DEBUG_EVENT:
             m_bExited = true;
