@@ -73,6 +73,11 @@ TEST_F(KadoKeys, OnlyPressesOfTheThreeKeysAct) {
             if (popup) CancelPopup(popup);
             ASSERT_TRUE(WaitForHookAtFrame());
         } else {
+            // The settle key goes once the case's own refresh is done: a key that reaches a
+            // loaded Wine while Kado is still busy with the last one can miss the hook.
+            if (k.refreshes) {
+                EXPECT_TRUE(WaitForRefreshes(refreshes + k.refreshes)) << k.what << " was not acted on";
+            }
             Settle(refreshes + k.refreshes);
             EXPECT_EQ(Popup(), nullptr) << k.what;
         }
