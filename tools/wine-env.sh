@@ -35,7 +35,12 @@ kado_display() {
 # Creates the prefix once and keeps one wineserver alive so each program starts fast.
 kado_prefix() {
   if [ ! -f "$WINEPREFIX/.kado-prefix-2" ]; then
-    WINEDEBUG=-all "$WINELOADER" wineboot -i >/dev/null 2>&1 9>&-
+    local log="$KADO_BUILD/wineboot.log"
+    if ! WINEDEBUG=-all "$WINELOADER" wineboot -i >"$log" 2>&1 9>&-; then
+      echo "wine-env: could not create the Wine prefix $WINEPREFIX:" >&2
+      cat "$log" >&2
+      return 1
+    fi
     # Every program runs in one 1024x768 virtual desktop with a taskbar and a
     # notification area, the same on every machine; a crash ends the program with a
     # backtrace instead of waiting for someone to close a dialog.
