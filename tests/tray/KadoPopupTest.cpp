@@ -46,7 +46,7 @@ protected:
         return WaitUntil([&] {
             return std::all_of(buttons.begin(), buttons.end(),
                                [&](const ButtonLook& b) { return ShownCell(popup, b) == b.cell; });
-        }, 2000);
+        });
     }
 
     // The pop-up's whole rectangle as the screen shows it.
@@ -86,31 +86,40 @@ protected:
         }
         for (int id : hidden) EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(popup, id))) << id;
 
-        // The background painted 1:1 over black where neither a button nor the caption is.
-        const Pixels shown = Shown(popup);
+        // The background painted 1:1 over black where neither a button nor the caption is,
+        // and the white caption line in its box. The dialog paints after it has answered, so
+        // a busy machine may show the pop-up's first look a moment later.
         const Pixels background = m_pictures.OverBlack(layout.background);
+        HRGN inside = m_pictures.AlphaRegion(layout.background);
+        Pixels shown;
+        int differing = 0, compared = 0, caption = 0;
+        auto look = [&] {
+            shown = Shown(popup);
+            differing = compared = 0;
+            if (shown.width != background.width || shown.height != background.height) return false;
+            for (int y = 0; y < shown.height; ++y) {
+                for (int x = 0; x < shown.width; ++x) {
+                    const POINT p = {x, y};
+                    if (::PtInRect(&layout.captionBox, p)) continue;
+                    if (std::any_of(buttons.begin(), buttons.end(), [&](const ButtonLook& b) {
+                            return x >= b.at.x && x < b.at.x + 75 && y >= b.at.y && y < b.at.y + 64;
+                        }))
+                        continue;
+                    // Outside the shape the screen shows whatever lies beneath.
+                    if (!::PtInRegion(inside, x, y)) continue;
+                    ++compared;
+                    if (!SamePixels(Crop(shown, x, y, 1, 1), Crop(background, x, y, 1, 1), 3)) ++differing;
+                }
+            }
+            caption = CaptionPixels(shown, background, layout.captionBox);
+            return differing < compared / 100 && caption > 40;
+        };
+        WaitUntil(look, 5000, 100);
+        ::DeleteObject(inside);
         ASSERT_EQ(shown.width, background.width);
         ASSERT_EQ(shown.height, background.height);
-        HRGN inside = m_pictures.AlphaRegion(layout.background);
-        int differing = 0, compared = 0;
-        for (int y = 0; y < shown.height; ++y) {
-            for (int x = 0; x < shown.width; ++x) {
-                const POINT p = {x, y};
-                if (::PtInRect(&layout.captionBox, p)) continue;
-                if (std::any_of(buttons.begin(), buttons.end(), [&](const ButtonLook& b) {
-                        return x >= b.at.x && x < b.at.x + 75 && y >= b.at.y && y < b.at.y + 64;
-                    }))
-                    continue;
-                // Outside the shape the screen shows whatever lies beneath.
-                if (!::PtInRegion(inside, x, y)) continue;
-                ++compared;
-                if (!SamePixels(Crop(shown, x, y, 1, 1), Crop(background, x, y, 1, 1), 3)) ++differing;
-            }
-        }
-        ::DeleteObject(inside);
         EXPECT_LT(differing, compared / 100) << differing << " of " << compared << " background pixels differ";
-        // The white caption line, in its box.
-        EXPECT_GT(CaptionPixels(shown, background, layout.captionBox), 40) << "no caption";
+        EXPECT_GT(caption, 40) << "no caption";
         std::printf("[ picture  ] %s\n", SaveScreenshot(shown, "popup_" + name).c_str());
     }
 
@@ -312,7 +321,14 @@ TEST_F(KadoPopup, OneAtATimeTheHotkeyMovesTheRefreshKeyClosesAndTheHookComesBack
     const ButtonLook first = {1001, {14, 87}, "image/4wifiandbt.bmp", 1};
     const ButtonLook second = {1002, {91, 87}, "image/4wifi_off.bmp", 1};
     ASSERT_TRUE(ButtonsShow(popup, {first}));
-    const Pixels caption = Shown(popup);
+    // The caption as first painted, once it is.
+    const Pixels background = m_pictures.OverBlack(kThreeButtons.background);
+    const RECT box = kThreeButtons.captionBox;
+    Pixels caption;
+    ASSERT_TRUE(WaitUntil([&] {
+        caption = Shown(popup);
+        return CaptionPixels(caption, background, box) > 40;
+    })) << "no caption";
 
     // "&Option" while it is open opens nothing and reads nothing.
     const size_t refreshes = Refreshes(), calls = Log().size();
@@ -325,9 +341,10 @@ TEST_F(KadoPopup, OneAtATimeTheHotkeyMovesTheRefreshKeyClosesAndTheHookComesBack
     // The hotkey again: the highlight and the caption move one button to the right.
     TapScanKey(SCAN_HOTKEY, true);
     EXPECT_TRUE(ButtonsShow(popup, {{1001, first.at, first.strip, 0}, second}));
-    const RECT box = kThreeButtons.captionBox;
-    EXPECT_FALSE(SamePixels(Crop(caption, box.left, box.top, box.right - box.left, box.bottom - box.top),
-                            Crop(Shown(popup), box.left, box.top, box.right - box.left, box.bottom - box.top)))
+    auto captionOf = [&](const Pixels& shown) {
+        return Crop(shown, box.left, box.top, box.right - box.left, box.bottom - box.top);
+    };
+    EXPECT_TRUE(WaitUntil([&] { return !SamePixels(captionOf(caption), captionOf(Shown(popup))); }))
         << "the caption did not change";
 
     // The refresh key: the frame has read the radios before the pop-up is gone.
