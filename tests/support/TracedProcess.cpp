@@ -124,11 +124,15 @@ std::vector<std::string> TracedProcess::Traces() const {
     return m_traces;
 }
 
-size_t TracedProcess::Count(const std::string& text) const {
-    std::lock_guard<std::mutex> lock(m_mutex);
+size_t TracedProcess::CountLocked(const std::string& text) const {
     size_t n = 0;
     for (const std::string& t : m_traces) n += t == text;
     return n;
+}
+
+size_t TracedProcess::Count(const std::string& text) const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return CountLocked(text);
 }
 
 bool TracedProcess::HasTraceStartingWith(const std::string& prefix) const {
@@ -139,13 +143,7 @@ bool TracedProcess::HasTraceStartingWith(const std::string& prefix) const {
 }
 
 bool TracedProcess::WaitForCount(const std::string& text, size_t n, DWORD timeoutMs) const {
-    return WaitUntil(
-        [&] {
-            size_t seen = 0;
-            for (const std::string& t : m_traces) seen += t == text;
-            return seen >= n;
-        },
-        timeoutMs);
+    return WaitUntil([&] { return CountLocked(text) >= n; }, timeoutMs);
 }
 
 std::vector<DWORD> TracedProcess::Exceptions() const {

@@ -57,6 +57,8 @@ private:
     void Serve(std::string exe, std::vector<std::string> args, ProcessOptions options,
                STARTUPINFOA startup);
     void Record(const DEBUG_EVENT& ev, DWORD& status);
+    // How many traces are exactly text; with the mutex held.
+    size_t CountLocked(const std::string& text) const;
     bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs) const;
 
     mutable std::mutex m_mutex;

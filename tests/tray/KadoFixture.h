@@ -16,6 +16,12 @@
 extern const char kRefreshTrace[];   // written at every read of the radio state
 extern const char kNoDeviceTrace[];
 
+// The keys the tests type at Kado and its pop-ups, by scan code: the radio hotkey (with the
+// E0 prefix), the refresh key, and the arrows and Enter the pop-ups act on.
+const WORD SCAN_HOTKEY = 0x04, SCAN_REFRESH = 0x71, SCAN_ENTER = 0x1C, SCAN_LEFT = 0x4B, SCAN_RIGHT = 0x4D;
+// Where the pointer waits: out of the pop-ups' way, and off the tray icon.
+const POINT kRestingPointer = {980, 40};
+
 // The top-level KADO_WINDOW_CLASS window of process pid (of any process for 0), or null.
 HWND FindFrame(DWORD pid = 0);
 HWND WaitForFrame(DWORD pid, DWORD timeoutMs);

@@ -9,7 +9,7 @@
 
 namespace {
 
-const WORD SCAN_ENTER = 0x1C, SCAN_F13 = 0x64;
+const WORD SCAN_F13 = 0x64;
 const char kLockNotTaken[] = "SystemController: radio cycle lock not taken";
 
 }  // namespace

@@ -13,9 +13,6 @@
 
 namespace {
 
-const WORD SCAN_LEFT = 0x4B, SCAN_RIGHT = 0x4D, SCAN_REFRESH = 0x71, SCAN_HOTKEY = 0x04;
-const POINT kRestingPointer = {980, 40};
-
 const char kSelectionPopup[] = "Kado: choose which radios are on";
 const char kSwitchOffPopup[] = "Kado: the hard radio switch is off";
 const char kChangeBoth[] = "Change Status to Bluetooth & WiFi ON";

@@ -12,8 +12,6 @@
 
 namespace {
 
-const WORD SCAN_ENTER = 0x1C, SCAN_RIGHT = 0x4D;
-
 bool IsWrite(const std::string& line) { return !line.empty() && line[0] == 'W'; }
 
 }  // namespace

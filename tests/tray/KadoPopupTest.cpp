@@ -18,10 +18,6 @@
 
 namespace {
 
-const WORD SCAN_ENTER = 0x1C, SCAN_LEFT = 0x4B, SCAN_RIGHT = 0x4D, SCAN_REFRESH = 0x71, SCAN_HOTKEY = 0x04;
-// Out of the pop-ups' way, and off the tray icon.
-const POINT kRestingPointer = {980, 40};
-
 class KadoPopup : public KadoTest {
 protected:
     void SetUp() override {
