@@ -10,9 +10,9 @@
 // are delivered to it here as the window messages the system sends. Each pop-up is closed
 // with the refresh key (scan 0x71; with "esc", with Esc by virtual-key code), then a fixed
 // pause lets the hook return to the frame (and the desktop settle) before the next turn.
+#include "bench/Baselines.h"
 #include "bench/BenchKado.h"
 #include "bench/KadoPopupWindow.h"
-#include "bench/Baselines.h"
 #include "core/KadoContract.h"
 #include "tests/support/Input.h"
 

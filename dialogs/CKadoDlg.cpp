@@ -1,10 +1,10 @@
 #include "dialogs/CKadoDlg.h"
 
+#include "core/KadoContract.h"
 #include "dialogs/RadioPopup.h"
 #include "framework/CWinApp.h"
 #include "skin/SkinArchive.h"
 #include "tray/HelpFile.h"
-#include "core/KadoContract.h"
 #include "tray/ScanHook.h"
 #include "tray/res/resource.h"
 

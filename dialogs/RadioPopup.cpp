@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "tray/CKadoApp.h"
 #include "core/KadoContract.h"
+#include "tray/CKadoApp.h"
 
 const SkinArchive& PopupSkinArchive() { return static_cast<CKadoApp*>(AfxGetApp())->m_skinArchive; }
 

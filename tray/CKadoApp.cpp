@@ -4,12 +4,12 @@
 
 #include <cstring>
 
+#include "core/KadoContract.h"
 #include "core/Ownership.h"
 #include "framework/AfxWait.h"
 #include "tray/CAboutDlg.h"
 #include "tray/CMainFrame.h"
 #include "tray/CSingleInstance.h"
-#include "core/KadoContract.h"
 #include "tray/NotifyThread.h"
 #include "tray/res/resource.h"
 

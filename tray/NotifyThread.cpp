@@ -1,7 +1,7 @@
 #include "tray/NotifyThread.h"
 
-#include "tray/CKadoApp.h"
 #include "core/KadoContract.h"
+#include "tray/CKadoApp.h"
 
 // A post made before the frame exists would reach no window; it is simply not made. A
 // refresh already posted and not yet started reads the register after this notification

@@ -3,8 +3,8 @@
 #include <gdiplus.h>
 
 #include "tests/support/Canvas.h"
-#include "tests/support/GdiplusSession.h"
 #include "tests/support/Files.h"
+#include "tests/support/GdiplusSession.h"
 
 Pixels CaptureScreen(const RECT* area) {
     RECT r = area ? *area

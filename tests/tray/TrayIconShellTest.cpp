@@ -3,12 +3,12 @@
 // right-button release opens the menu. Screenshots are kept for a person to look at.
 #include <gtest/gtest.h>
 
+#include "core/KadoContract.h"
 #include "tests/support/Input.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TrayArea.h"
 #include "tests/support/WaitUntil.h"
 #include "tray/CTrayIcon.h"
-#include "core/KadoContract.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include <vector>
 
+#include "core/KadoContract.h"
 #include "tests/support/DebugTextRecorder.h"
 #include "tray/CTrayIcon.h"
-#include "core/KadoContract.h"
 
 namespace {
 
