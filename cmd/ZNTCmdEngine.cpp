@@ -9,6 +9,20 @@
 
 static bool IsOnCharacter(const CString& s) { return s == "1"; }
 
+// Standard output keeps the lines a script may parse, exactly as they always were; what
+// went wrong goes to standard error, and the exit status tells a script that it did.
+static void ReportUnreadState() {
+    fputs("KadoCmd: the radio state could not be read from the EC; the lines printed do not "
+          "show the radios.\n",
+          stderr);
+}
+
+// Says on standard error how a switch of one radio failed; nothing when it was done.
+static void ReportSwitch(const char* radio, bool on, SwitchOutcome outcome) {
+    if (const char* why = SwitchFailureText(outcome))
+        fprintf(stderr, "KadoCmd: switching %s %s %s.\n", radio, on ? "on" : "off", why);
+}
+
 BOOL ZNTCmdEngine::LoadEcLibrary() { return BindEcLibrary(&m_hRadioLibrary); }
 
 void ZNTCmdEngine::ProcessCommandLine(CString line) {
@@ -36,6 +50,7 @@ BOOL ZNTCmdEngine::SetRadios(CString bluetooth, CString wireless) {
     Trace("bluetooth=%s, wireless=%s", static_cast<const char*>(bluetooth),
           static_cast<const char*>(wireless));
     m_controller.ReadStatus();
+    if (m_controller.ReadFailed()) ReportUnreadState();
 
     if (m_controller.IsWirelessPresent() == 1 || m_bSkipDetect) {
         if (IsOnCharacter(wireless)) {
@@ -47,6 +62,7 @@ BOOL ZNTCmdEngine::SetRadios(CString bluetooth, CString wireless) {
             ::OutputDebugStringA("Disable Wireless device.\n");
             fputs("Disable Wireless device.\n", stdout);
         }
+        ReportSwitch("Wireless", IsOnCharacter(wireless), m_controller.LastSwitch());
     } else {
         fputs("Cannot find Wireless device.\n", stdout);
     }
@@ -60,6 +76,7 @@ BOOL ZNTCmdEngine::SetRadios(CString bluetooth, CString wireless) {
             m_controller.SetBluetooth(FALSE);
             fputs("Disable Bluetooth device.\n", stdout);
         }
+        ReportSwitch("Bluetooth", IsOnCharacter(bluetooth), m_controller.LastSwitch());
     } else {
         fputs("Cannot find Bluetooth device.\n", stdout);
     }
@@ -69,6 +86,7 @@ BOOL ZNTCmdEngine::SetRadios(CString bluetooth, CString wireless) {
 }
 
 int ZNTCmdEngine::ExitStatus() const {
+    if (m_controller.FailedWrites()) return EXIT_EC_WRITE_FAILED;
     return m_controller.FailedReads() ? EXIT_EC_READ_FAILED : 0;
 }
 
@@ -104,6 +122,7 @@ const char* StatusLine(bool reported, bool killSwitchOn, bool on, const StatusTe
 
 BOOL ZNTCmdEngine::QueryStatus() {
     m_controller.ReadStatus();
+    if (m_controller.ReadFailed()) ReportUnreadState();
     const bool killSwitchOn = m_controller.IsKillSwitchOn() == 1;
     fputs(StatusLine(m_controller.IsWirelessPresent() == 1 || m_bSkipDetect, killSwitchOn,
                      m_controller.IsWirelessOn() == 1, kWirelessTexts),

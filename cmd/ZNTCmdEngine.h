@@ -6,9 +6,11 @@
 #include "framework/CEvent.h"
 #include "framework/CString.h"
 
-// Process exit status after a command during which the EC register could not be read:
-// nothing was written then, and what was printed stands on the preset 0x66.
-enum { EXIT_EC_READ_FAILED = 4 };
+// Process exit statuses after a command that the EC did not carry out whole. 4: the
+// register could not be read (a switch whose read failed wrote nothing, and what was
+// printed stands on the preset 0x66). 5: a write did not take (the register read back
+// does not show the switch); it wins over 4.
+enum { EXIT_EC_READ_FAILED = 4, EXIT_EC_WRITE_FAILED = 5 };
 
 class ZNTCmdEngine {
 public:
@@ -20,7 +22,7 @@ public:
     BOOL SetRadios(CString bluetooth, CString wireless);
     BOOL QueryStatus();
     void ShowUsage();
-    // 0, or EXIT_EC_READ_FAILED when a read of the command failed.
+    // 0, or the status of the command's failure (see above).
     int ExitStatus() const;
 
     bool m_bSkipDetect = false;

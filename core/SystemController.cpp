@@ -13,26 +13,30 @@ enum : DWORD { CYCLE_LOCK_WAIT_MS = 5000 };
 
 // The library's result is its own and says nothing we can rely on; a read that failed
 // leaves the output byte as it was, which is what is looked for.
-bool SystemController::ReadRegister() {
+bool SystemController::ReadRegister(uint8_t* value) {
     uint8_t input[1] = {EC_REG_RADIO};
-    m_status = EC_READ_PRESET;
-    EcRead(input, 1, &m_status, 1);
-    if (m_status != EC_READ_PRESET) return true;
+    *value = EC_READ_PRESET;
+    EcRead(input, 1, value, 1);
+    if (*value != EC_READ_PRESET) return true;
     uint8_t again = EC_READ_PRESET_AGAIN;
     EcRead(input, 1, &again, 1);
     if (again == EC_READ_PRESET_AGAIN) return false;
-    m_status = again;
+    *value = again;
     return true;
 }
 
+bool SystemController::ReadCounted(uint8_t* value) {
+    if (ReadRegister(value)) return true;
+    ++m_nFailedReads;
+    ::OutputDebugStringA(g_pfnEvaluate ? "SystemController: read of register BB failed: the "
+                                         "output byte kept the presets 66 and 99"
+                                       : "SystemController: read of register BB failed: "
+                                         "no EC library bound");
+    return false;
+}
+
 BOOL SystemController::ReadStatus() {
-    if (!ReadRegister()) {
-        ++m_nFailedReads;
-        ::OutputDebugStringA(g_pfnEvaluate ? "SystemController: read of register BB failed: the "
-                                             "output byte kept the presets 66 and 99"
-                                           : "SystemController: read of register BB failed: "
-                                             "no EC library bound");
-    }
+    m_bReadFailed = !ReadCounted(&m_status);
     return TRUE;
 }
 
@@ -41,22 +45,48 @@ RadioFlags SystemController::ReadFlags() {
     return {IsWirelessPresent(), IsBluetoothPresent(), IsKillSwitchOn(), IsWirelessOn(), IsBluetoothOn()};
 }
 
+const char* SwitchFailureText(SwitchOutcome outcome) {
+    switch (outcome) {
+        case SWITCH_NOT_READ: return "not done: the radio state could not be read, so nothing was written";
+        case SWITCH_NOT_WRITTEN: return "failed: the EC did not take the write";
+        case SWITCH_UNCONFIRMED: return "not confirmed: the radio state could not be read back after the write";
+        case SWITCH_DONE: break;
+    }
+    return nullptr;
+}
+
 BOOL SystemController::SetRadioBit(uint8_t mask, BOOL on) {
+    m_lastSwitch = SwitchBit(mask, on);
+    return m_lastSwitch == SWITCH_DONE;
+}
+
+SwitchOutcome SystemController::SwitchBit(uint8_t mask, BOOL on) {
     // The tray program switches on its user-interface thread, which answers its keyboard
     // hook while it waits.
     const NamedMutexLock lock(RADIO_CYCLE_LOCK_NAME, CYCLE_LOCK_WAIT_MS, AfxWaitAnsweringSentMessages);
     if (!lock.IsOwned()) Trace("SystemController: radio cycle lock not taken");
-    const unsigned failedBefore = m_nFailedReads;
-    ReadStatus();
-    if (m_nFailedReads != failedBefore) {
-        Trace("SystemController: bit %02X not switched %s: the register was not read", mask,
-              on ? "on" : "off");
-        return TRUE;
+    const char* way = on ? "on" : "off";
+    if (!ReadCounted(&m_status)) {
+        Trace("SystemController: bit %02X not switched %s: the register was not read", mask, way);
+        return SWITCH_NOT_READ;
     }
-    uint8_t input[2] = {EC_REG_RADIO,
-                        static_cast<uint8_t>(on ? (m_status | mask) : (m_status & ~mask))};
+    const uint8_t wanted = on ? (m_status | mask) : (m_status & ~mask);
+    uint8_t input[2] = {EC_REG_RADIO, wanted};
     EcWrite(input, 2);
-    return TRUE;
+    // Read back under the same lock, so no other program's switch can stand in between.
+    uint8_t after = 0;
+    if (!ReadCounted(&after)) {
+        Trace("SystemController: bit %02X switched %s but not confirmed: the register was not "
+              "read back", mask, way);
+        return SWITCH_UNCONFIRMED;
+    }
+    if ((after ^ wanted) & mask) {
+        ++m_nFailedWrites;
+        Trace("SystemController: bit %02X not switched %s: the register reads %02X after the "
+              "write of %02X", mask, way, after, wanted);
+        return SWITCH_NOT_WRITTEN;
+    }
+    return SWITCH_DONE;
 }
 
 BOOL SystemController::NotifyDriver(DWORD w0, DWORD w1, DWORD w2) {

@@ -1,6 +1,7 @@
 #include "dialogs/CKadoDlg.h"
 
 #include "core/KadoContract.h"
+#include "core/Trace.h"
 #include "dialogs/RadioPopup.h"
 #include "framework/CWinApp.h"
 #include "skin/SkinArchive.h"
@@ -192,9 +193,15 @@ void CKadoDlg::ApplySelection() {
     const int n = ChoiceWrites(m_choices[m_nSelected], HasThreeButtons(), writes);
     // Each write is a read-and-write cycle of its own, so the second sees the first.
     for (int i = 0; i < n; ++i) {
-        if (writes[i].bluetooth) m_controller.SetBluetooth(writes[i].on);
-        else m_controller.SetWireless(writes[i].on);
+        const bool done = writes[i].bluetooth ? m_controller.SetBluetooth(writes[i].on)
+                                              : m_controller.SetWireless(writes[i].on);
+        if (!done)
+            Trace("CKadoDlg: the pick of choice %d: switching %s %s %s",
+                  static_cast<int>(m_choices[m_nSelected]), writes[i].bluetooth ? "Bluetooth" : "WLAN",
+                  writes[i].on ? "on" : "off", SwitchFailureText(m_controller.LastSwitch()));
     }
+    // The frame reads the register afresh, so the icon shows what the EC holds, failed
+    // switches included.
     RequestStatusRefresh();
 }
 

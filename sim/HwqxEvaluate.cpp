@@ -3,7 +3,8 @@
 //   HWQX_SIM_STATE     path of the state file (see SimState.h)
 //   HWQX_SIM_MODE      "nowrite": reads leave the output byte untouched; writes still store
 //   HWQX_SIM_FAIL      "R2": the second read of this process fails as above; "W1": the first
-//                      write fails and stores nothing; "R2,W1": both (see SimText.h)
+//                      write fails and stores nothing; "R2,W1": both; "R3-4": the third and
+//                      fourth reads (see SimText.h)
 //   HWQX_SIM_DELAY_MS  waits this long before every call, outside the simulator's lock,
 //                      to widen the window between a caller's read and its write
 //   HWQX_SIM_LOG       path of a log that gets one line per call: "R BB 1C" or "W BB 1D",
@@ -40,7 +41,7 @@ static bool FailsOnCue(char kind) {
     if (text.empty()) return false;
     SimFailRule rule;
     if (!ParseSimFail(text.c_str(), &rule)) return true;
-    return static_cast<uint32_t>(n) == (kind == 'R' ? rule.read : rule.write);
+    return rule.Fails(kind, static_cast<uint32_t>(n));
 }
 
 // Sleeps for HWQX_SIM_DELAY_MS; false when the value is unusable.

@@ -1,11 +1,14 @@
 // HwqxSim.exe: shows and changes the simulated EC register, so the utility can be
 // demonstrated without the hardware.
+#include <windows.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "core/RadioStatus.h"
+#include "sim/RefreshKey.h"
 #include "sim/SimState.h"
 
 static const char kUsage[] =
@@ -14,7 +17,10 @@ static const char kUsage[] =
     "       HwqxSim reset               forget the state (reads as 1F again)\n"
     "       HwqxSim switch on|off       turn the hard radio switch on or off\n"
     "       HwqxSim fit wlan|bt         fit a radio device\n"
-    "       HwqxSim remove wlan|bt      remove a radio device\n";
+    "       HwqxSim remove wlan|bt      remove a radio device\n"
+    "Then switch, fit and remove type the status-refresh key (scan code 71), as the\n"
+    "notebook does, so that a running Kado reads the radios again. Put --no-key before\n"
+    "the command to leave the key out.\n";
 
 static void Show(uint8_t v) {
     printf("%02X\n", v);
@@ -70,14 +76,29 @@ static Outcome Carry(const char* verb, const char* arg) {
     return {0, value, ""};
 }
 
+// The commands that stand for something the platform itself would see happen.
+static bool IsPlatformEvent(const char* verb) {
+    return strcmp(verb, "switch") == 0 || strcmp(verb, "fit") == 0 || strcmp(verb, "remove") == 0;
+}
+
 int main(int argc, char** argv) {
-    if (argc < 2) {
+    int first = 1;
+    const bool typeKey = !(argc > 1 && strcmp(argv[1], "--no-key") == 0);
+    if (!typeKey) ++first;
+    if (argc <= first) {
         fputs(kUsage, stderr);
         return 2;
     }
-    const Outcome done = Carry(argv[1], argc > 2 ? argv[2] : "");
+    const char* verb = argv[first];
+    const Outcome done = Carry(verb, argc > first + 1 ? argv[first + 1] : "");
     if (done.status == 2) fputs(kUsage, stderr);
     else if (done.status != 0) fprintf(stderr, "HwqxSim: %s\n", done.message.c_str());
     else Show(done.value);
+    // After the register has changed, as the platform's key follows the change it reports.
+    if (done.status == 0 && typeKey && IsPlatformEvent(verb) && !TypeRefreshKey())
+        fprintf(stderr,
+                "HwqxSim: the status-refresh key could not be typed (error %lu); a running Kado "
+                "shows the change at its next refresh.\n",
+                ::GetLastError());
     return done.status;
 }

@@ -38,12 +38,16 @@ bool ParseSimFail(const char* text, SimFailRule* rule) {
     const char* p = text;
     for (;;) {
         const char kind = *p++;
-        uint32_t* slot = kind == 'R' || kind == 'r' ? &parsed.read
-                         : kind == 'W' || kind == 'w' ? &parsed.write
-                                                      : nullptr;
+        const bool read = kind == 'R' || kind == 'r';
+        if (!read && kind != 'W' && kind != 'w') return false;
+        uint32_t& first = read ? parsed.read : parsed.write;
+        uint32_t& last = read ? parsed.readLast : parsed.writeLast;
         uint32_t n = 0;
-        if (!slot || *slot != 0 || !ReadCount(&p, &n) || n == 0) return false;
-        *slot = n;
+        if (first != 0 || !ReadCount(&p, &n) || n == 0) return false;
+        uint32_t end = n;
+        if (*p == '-' && (++p, !ReadCount(&p, &end) || end < n)) return false;
+        first = n;
+        last = end;
         if (*p == '\0') break;
         if (*p++ != ',') return false;
     }

@@ -65,7 +65,13 @@ BOOL CMainFrame::InstallHook() { return s_scanHook.Install(m_hWnd, AfxGetInstanc
 
 int CMainFrame::GetCurrentStatus() {
     ::OutputDebugStringA("[KADO] CMainFrame::GetCurrentStatus()");
-    StoreRadioFlags(m_controller.ReadFlags(), *this);
+    const RadioFlags flags = m_controller.ReadFlags();
+    const bool read = !m_controller.ReadFailed();
+    // A failed read holds the preset, not the radios: the tray keeps the state it read
+    // last, and shows the preset only while it has never read the radios.
+    if (read || !m_bStateRead) StoreRadioFlags(flags, *this);
+    else ::OutputDebugStringA("[KADO] The radio state could not be read: the tray keeps the last state read.");
+    m_bStateRead = m_bStateRead || read;
     if (!m_bWlanPresent && !m_bBtPresent) {
         ::OutputDebugStringA("[KADO] No Device!");
         return STATUS_NO_DEVICE;

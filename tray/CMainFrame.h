@@ -48,6 +48,7 @@ class CMainFrame : public CFrameWnd {
     int m_bBtPresent = 0;
     int m_bWlanPresent = 0;
     int m_bHardSwitchOn = 0;
+    bool m_bStateRead = false;  // a read of the radios has succeeded: the flags are real
     CChildView m_wndView;
     CTrayIcon m_trayIcon;
     HANDLE m_hKeySemaphore = nullptr;

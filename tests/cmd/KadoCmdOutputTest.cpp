@@ -31,6 +31,7 @@ protected:
         ProcessResult r = Run("KadoCmd.exe", args, std::move(env));
         EXPECT_FALSE(r.timedOut) << Join(args);
         EXPECT_EQ(r.exitCode, 0u) << Join(args);
+        EXPECT_EQ(r.err, "") << Join(args);
         return r;
     }
 };
@@ -90,7 +91,8 @@ TEST_F(KadoCmd, AnUnreadableRegisterIsNeverWritten) {
         // One read fails and the second read of it answers: a normal switch.
         {"1C\n", {"/set=11"}, {{"HWQX_SIM_FAIL", "R2"}},
          "Enable Wireless feature.\nEnable Bluetooth feature.\n", 0,
-         {"R BB 1C", "R BB --", "R BB 1C", "W BB 1D", "R BB 1D", "W BB 1F"}, "1F\n"},
+         {"R BB 1C", "R BB --", "R BB 1C", "W BB 1D", "R BB 1D", "R BB 1D", "W BB 1F", "R BB 1F"},
+         "1F\n"},
     };
     for (const Case& k : cases) {
         ASSERT_TRUE(WriteFileText(m_state, k.state));
@@ -101,6 +103,74 @@ TEST_F(KadoCmd, AnUnreadableRegisterIsNeverWritten) {
         EXPECT_EQ(r.exitCode, k.exitCode) << what;
         EXPECT_EQ(Log(), k.log) << what;
         EXPECT_EQ(ReadFileText(m_state), k.stateAfter) << what;
+    }
+}
+
+// Every failure the simulator can cause shows in the exit status and on standard error,
+// while standard output keeps the lines it always had. Each write is read back at once:
+// a write the EC did not take is a failure, whatever the library answered.
+TEST_F(KadoCmd, EveryEcFailureIsToldInTheStatusAndOnStandardError) {
+    const char kUnread[] =
+        "KadoCmd: the radio state could not be read from the EC; the lines printed do not show "
+        "the radios.\n";
+    struct Case {
+        uint8_t reg;
+        std::vector<std::string> args;
+        std::vector<std::pair<std::string, std::string>> env;
+        const char* out;
+        DWORD exitCode;
+        std::string err;
+        uint8_t after;
+        std::vector<std::string> log;
+    } cases[] = {
+        {0x1F, {"/set=00"}, {{"HWQX_SIM_FAIL", "W1"}},
+         "Disable Wireless device.\nDisable Bluetooth device.\n", 5,
+         "KadoCmd: switching Wireless off failed: the EC did not take the write.\n", 0x1D,
+         {"R BB 1F", "R BB 1F", "W BB --", "R BB 1F", "R BB 1F", "W BB 1D", "R BB 1D"}},
+        {0x1C, {"/set=11"}, {{"HWQX_SIM_FAIL", "W2"}},
+         "Enable Wireless feature.\nEnable Bluetooth feature.\n", 5,
+         "KadoCmd: switching Bluetooth on failed: the EC did not take the write.\n", 0x1D, {}},
+        // A failed write outweighs a failed read.
+        {0x1C, {"/set=11"}, {{"HWQX_SIM_FAIL", "R1-2,W2"}},
+         "Enable Wireless feature.\nEnable Bluetooth feature.\n", 5,
+         std::string(kUnread) + "KadoCmd: switching Bluetooth on failed: the EC did not take the write.\n",
+         0x1D, {}},
+        {0x1C, {"/set=11"}, {{"HWQX_SIM_FAIL", "R3-4,W2"}},
+         "Enable Wireless feature.\nEnable Bluetooth feature.\n", 5,
+         "KadoCmd: switching Wireless on not confirmed: the radio state could not be read back "
+         "after the write.\nKadoCmd: switching Bluetooth on failed: the EC did not take the write.\n",
+         0x1D, {}},
+        // The read-back of the first write fails, and its retry too.
+        {0x1C, {"/set=11"}, {{"HWQX_SIM_FAIL", "R3-4"}},
+         "Enable Wireless feature.\nEnable Bluetooth feature.\n", 4,
+         "KadoCmd: switching Wireless on not confirmed: the radio state could not be read back "
+         "after the write.\n",
+         0x1F, {"R BB 1C", "R BB 1C", "W BB 1D", "R BB --", "R BB --", "R BB 1D", "W BB 1F", "R BB 1F"}},
+        {0x1F, {"/get"}, {{"HWQX_SIM_MODE", "nowrite"}},
+         "Kill Switch turns off.\nCannot find Bluetooth device.\n", 4, kUnread, 0x1F, {}},
+        {0x1F, {"/set=00"}, {{"HWQX_SIM_MODE", "nowrite"}},
+         "Disable Wireless device.\nCannot find Bluetooth device.\n", 4,
+         std::string(kUnread) +
+             "KadoCmd: switching Wireless off not done: the radio state could not be read, so "
+             "nothing was written.\n",
+         0x1F, {}},
+        // The first read fails: the preset says Wireless is fitted, and the read inside its
+        // switch says Bluetooth is.
+        {0x1C, {"/set=11"}, {{"HWQX_SIM_FAIL", "R1-2"}},
+         "Enable Wireless feature.\nEnable Bluetooth feature.\n", 4, kUnread, 0x1F, {}},
+    };
+    for (const Case& k : cases) {
+        SetRegister(k.reg);
+        ::DeleteFileA(m_log.c_str());
+        ProcessResult r = Run("KadoCmd.exe", k.args, k.env);
+        const std::string what = Join(k.args) + " with " + k.env[0].first + "=" + k.env[0].second;
+        EXPECT_EQ(r.out, Crlf(k.out)) << what;
+        EXPECT_EQ(r.err, Crlf(k.err)) << what;
+        EXPECT_EQ(r.exitCode, k.exitCode) << what;
+        EXPECT_EQ(Register(), k.after) << what;
+        if (!k.log.empty()) {
+            EXPECT_EQ(Log(), k.log) << what;
+        }
     }
 }
 
@@ -124,11 +194,11 @@ TEST_F(KadoCmd, SwitchReportsWritesAndCallSequence) {
         std::vector<std::string> log;
     } cases[] = {
         {0x1F, {"/set=10"}, "Enable Wireless feature.\nDisable Bluetooth device.\n", 0x1D,
-         {"R BB 1F", "R BB 1F", "W BB 1F", "R BB 1F", "W BB 1D"}},
+         {"R BB 1F", "R BB 1F", "W BB 1F", "R BB 1F", "R BB 1F", "W BB 1D", "R BB 1D"}},
         {0x1C, {"/Set=11"}, "Enable Wireless feature.\nEnable Bluetooth feature.\n", 0x1F,
-         {"R BB 1C", "R BB 1C", "W BB 1D", "R BB 1D", "W BB 1F"}},
+         {"R BB 1C", "R BB 1C", "W BB 1D", "R BB 1D", "R BB 1D", "W BB 1F", "R BB 1F"}},
         {0xFF, {"/set=00"}, "Disable Wireless device.\nDisable Bluetooth device.\n", 0xFC,
-         {"R BB FF", "R BB FF", "W BB FE", "R BB FE", "W BB FC"}},
+         {"R BB FF", "R BB FF", "W BB FE", "R BB FE", "R BB FE", "W BB FC", "R BB FC"}},
         // Only one character follows: the second is the blank after the argument.
         {0x1E, {"/set=1"}, "Enable Wireless feature.\nDisable Bluetooth device.\n", 0x1D, {}},
         {0x1F, {"/set="}, "Disable Wireless device.\nDisable Bluetooth device.\n", 0x1C, {}},
@@ -136,12 +206,12 @@ TEST_F(KadoCmd, SwitchReportsWritesAndCallSequence) {
         {0x1D, {"/set=21"}, "Disable Wireless device.\nEnable Bluetooth feature.\n", 0x1E, {}},
         {0x1F, {"/get", "/set=00"}, "Disable Wireless device.\nDisable Bluetooth device.\n", 0x1C, {}},
         {0x10, {"/set=11", "/skip"}, "Enable Wireless feature.\nEnable Bluetooth feature.\n", 0x13,
-         {"R BB 10", "R BB 10", "W BB 11", "R BB 11", "W BB 13"}},
+         {"R BB 10", "R BB 10", "W BB 11", "R BB 11", "R BB 11", "W BB 13", "R BB 13"}},
         // Absent devices: nothing is written.
         {0x13, {"/set=11"}, "Cannot find Wireless device.\nCannot find Bluetooth device.\n", 0x13,
          {"R BB 13"}},
         {0x16, {"/set=01"}, "Disable Wireless device.\nCannot find Bluetooth device.\n", 0x16,
-         {"R BB 16", "R BB 16", "W BB 16"}},
+         {"R BB 16", "R BB 16", "W BB 16", "R BB 16"}},
         // The kill switch is not consulted when switching.
         {0x0C, {"/set=11"}, "Enable Wireless feature.\nEnable Bluetooth feature.\n", 0x0F, {}},
     };

@@ -23,6 +23,7 @@ struct Call {
 struct FakeEc {
     uint8_t reg = 0;
     bool answersReads = true;
+    bool takesWrites = true;
     unsigned failingReads = 0;  // bit n set: read n (from 0) leaves the output alone
     unsigned reads = 0;
     std::vector<Call> calls;
@@ -34,7 +35,7 @@ int HWQX_CALL FakeEvaluate(uint8_t command, uint8_t* input, int32_t inputLength,
                           output != nullptr, outputLength});
     const bool fails = command == EC_CMD_READ && (s_ec.failingReads >> s_ec.reads++ & 1);
     if (command == EC_CMD_READ && s_ec.answersReads && !fails && output) *output = s_ec.reg;
-    if (command == EC_CMD_WRITE) s_ec.reg = input[1];
+    if (command == EC_CMD_WRITE && s_ec.takesWrites) s_ec.reg = input[1];
     return 1;
 }
 
@@ -108,33 +109,45 @@ TEST_F(ControllerTest, LibraryThatNeverAnswersLeavesThePreset) {
 }
 
 // A failed read leaves the output byte alone, and the library's result says nothing: only
-// a second read with another preset tells a failure from a register that holds 0x66.
-TEST_F(ControllerTest, ASwitchWhoseReadFailedWritesNothing) {
+// a second read with another preset tells a failure from a register that holds 0x66. A
+// write is read back at once: only the register tells whether the EC took it.
+TEST_F(ControllerTest, ASwitchTellsWhetherTheRegisterShowsIt) {
     struct Case {
         uint8_t reg;
-        bool answersReads;
+        bool answersReads, takesWrites;
         unsigned failingReads;
         std::vector<Call> calls;  // of SetWireless(TRUE)
+        SwitchOutcome outcome;
         uint8_t status;
-        unsigned failedReads;
+        unsigned failedReads, failedWrites;
         const char* what;
     } cases[] = {
-        {0x1C, true, 0, {kRead, Write(0x1D)}, 0x1C, 0, "a normal read is one call"},
-        {0x66, true, 0, {kRead, kRead, Write(0x67)}, 0x66, 0, "a register that holds the preset"},
-        {0x1C, true, 1, {kRead, kRead, Write(0x1D)}, 0x1C, 0, "the second read answers"},
-        {0x1C, false, 0, {kRead, kRead}, 0x66, 1, "no read answers: no write"},
-        {0x1C, true, 3, {kRead, kRead}, 0x66, 1, "both reads fail: no write"},
+        {0x1C, true, true, 0, {kRead, Write(0x1D), kRead}, SWITCH_DONE, 0x1C, 0, 0,
+         "a normal read is one call"},
+        {0x66, true, true, 0, {kRead, kRead, Write(0x67), kRead}, SWITCH_DONE, 0x66, 0, 0,
+         "a register that holds the preset"},
+        {0x1C, true, true, 1, {kRead, kRead, Write(0x1D), kRead}, SWITCH_DONE, 0x1C, 0, 0,
+         "the second read answers"},
+        {0x1C, false, true, 0, {kRead, kRead}, SWITCH_NOT_READ, 0x66, 1, 0, "no read answers: no write"},
+        {0x1C, true, true, 3, {kRead, kRead}, SWITCH_NOT_READ, 0x66, 1, 0, "both reads fail: no write"},
+        {0x1C, true, false, 0, {kRead, Write(0x1D), kRead}, SWITCH_NOT_WRITTEN, 0x1C, 0, 1,
+         "the EC keeps the old value"},
+        {0x1C, true, true, 6, {kRead, Write(0x1D), kRead, kRead}, SWITCH_UNCONFIRMED, 0x1C, 1, 0,
+         "the read-back fails, and its second read too"},
     };
     for (const Case& k : cases) {
         s_ec = FakeEc();
         s_ec.reg = k.reg;
         s_ec.answersReads = k.answersReads;
+        s_ec.takesWrites = k.takesWrites;
         s_ec.failingReads = k.failingReads;
         SystemController fresh;
-        EXPECT_TRUE(fresh.SetWireless(TRUE));
+        EXPECT_EQ(fresh.SetWireless(TRUE), k.outcome == SWITCH_DONE ? TRUE : FALSE) << k.what;
+        EXPECT_EQ(fresh.LastSwitch(), k.outcome) << k.what;
         EXPECT_EQ(s_ec.calls, k.calls) << k.what;
         EXPECT_EQ(fresh.m_status, k.status) << k.what;
         EXPECT_EQ(fresh.FailedReads(), k.failedReads) << k.what;
+        EXPECT_EQ(fresh.FailedWrites(), k.failedWrites) << k.what;
     }
 }
 
@@ -168,7 +181,7 @@ TEST_F(ControllerTest, SetWritesTheWholeByteWithOneBitChanged) {
         s_ec = FakeEc();
         s_ec.reg = k.reg;
         EXPECT_TRUE(k.wireless ? c.SetWireless(k.on) : c.SetBluetooth(k.on));
-        std::vector<Call> expected{kRead, Write(k.written)};
+        std::vector<Call> expected{kRead, Write(k.written), kRead};
         EXPECT_EQ(s_ec.calls, expected) << std::hex << int(k.reg);
     }
 }
@@ -185,7 +198,7 @@ TEST_F(ControllerTest, SwitchingBothRadiosIsTwoCompleteCycles) {
     s_ec.reg = 0x1C;
     c.SetWireless(TRUE);
     c.SetBluetooth(TRUE);
-    std::vector<Call> expected{kRead, Write(0x1D), kRead, Write(0x1F)};
+    std::vector<Call> expected{kRead, Write(0x1D), kRead, kRead, Write(0x1F), kRead};
     EXPECT_EQ(s_ec.calls, expected);
 }
 
@@ -202,7 +215,7 @@ TEST(ControllerUnbound, NoCallThroughANullEntryPoint) {
     SystemController c;
     EXPECT_TRUE(c.ReadStatus());
     EXPECT_EQ(c.m_status, 0x66);
-    EXPECT_TRUE(c.SetBluetooth(TRUE));
+    EXPECT_FALSE(c.SetBluetooth(TRUE));
     EXPECT_EQ(c.FailedReads(), 2u);
 }
 

@@ -45,10 +45,15 @@ TEST_F(HwqxSimTool, EachCommandChangesItsBitOnly) {
     };
     for (const Case& k : cases) {
         SetRegister(k.before);
-        ProcessResult r = Sim(k.args);
+        // Without the status-refresh key: these tests do not hold the shared desktop (the
+        // tray tests check the key).
+        std::vector<std::string> args = {"--no-key"};
+        args.insert(args.end(), k.args.begin(), k.args.end());
+        ProcessResult r = Sim(args);
         char shown[3];
         snprintf(shown, sizeof shown, "%02X", k.after);
         EXPECT_EQ(r.exitCode, 0u) << k.args[0] << " " << k.args[1];
+        EXPECT_EQ(r.err, "") << k.args[0] << " " << k.args[1];
         EXPECT_EQ(FirstLine(r.out), shown) << k.args[0] << " " << k.args[1];
         EXPECT_EQ(Register(), k.after) << k.args[0] << " " << k.args[1];
     }
@@ -72,6 +77,8 @@ TEST_F(HwqxSimTool, WhatIsNotACommandChangesNothing) {
         {{"fit", "wifi"}, 2, kUsageStart},
         {{"switch"}, 2, kUsageStart},
         {{"Get"}, 2, kUsageStart},
+        {{"--no-key"}, 2, kUsageStart},
+        {{"switch", "--no-key"}, 2, kUsageStart},
         {{"set", "1"}, 1, "HwqxSim: set takes two hexadecimal digits"},
         {{"set", "1FF"}, 1, "HwqxSim: set takes two hexadecimal digits"},
     };

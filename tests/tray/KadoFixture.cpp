@@ -78,8 +78,10 @@ void KadoTest::TearDown() {
     m_kado.reset();
 }
 
-void KadoTest::StartKado(const std::vector<std::string>& args, const std::string& exe) {
-    m_kado = std::make_unique<TracedProcess>(exe.empty() ? BinDir() + "\\Kado.exe" : exe, args, Options());
+void KadoTest::StartKado(const std::vector<std::string>& args, const std::string& exe,
+                         std::vector<std::pair<std::string, std::string>> env) {
+    m_kado = std::make_unique<TracedProcess>(exe.empty() ? BinDir() + "\\Kado.exe" : exe, args,
+                                             Options(std::move(env)));
     ASSERT_TRUE(m_kado->Started());
     m_frame = WaitForFrame(m_kado->ProcessId(), 10000);
     ASSERT_NE(m_frame, nullptr) << "Kado's window did not appear";

@@ -35,9 +35,10 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Starts Kado.exe (the build's, or exe) with args and waits until it is up: its frame
-    // parked, its message loop running and its icon shown.
-    void StartKado(const std::vector<std::string>& args = {}, const std::string& exe = "");
+    // Starts Kado.exe (the build's, or exe) with args and the simulator's controls in env,
+    // and waits until it is up: its frame parked, its message loop running and its icon shown.
+    void StartKado(const std::vector<std::string>& args = {}, const std::string& exe = "",
+                   std::vector<std::pair<std::string, std::string>> env = {});
     // Ends it through its menu's "E&xit" command and checks that it ended with 0.
     void ExitKado();
     size_t Refreshes() const { return m_kado->Count(kRefreshTrace); }

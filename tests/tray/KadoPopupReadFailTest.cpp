@@ -1,5 +1,6 @@
-// A pick in the radio pop-up when the register cannot be read any more: nothing is
-// written, and the pop-up goes all the same.
+// Picks in the radio pop-up that the EC does not carry out: when the register cannot be
+// read any more nothing is written, and when a write does not take the pick says so; the
+// pop-up goes all the same, and the tray shows what the register holds.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,6 +34,22 @@ TEST_F(KadoTest, APopupPickAfterAFailedReadWritesNothingAndCloses) {
     EXPECT_EQ(std::count_if(log.begin(), log.end(), IsWrite), 0);
     EXPECT_EQ(ReadFileText(m_state), "ZZ\n");
     SetRegister(0x1F);
+    ASSERT_TRUE(WaitForHookAtFrame());
+    ExitKado();
+}
+
+TEST_F(KadoTest, APopupPickWhoseWriteFailsIsTracedAndTheTrayShowsTheTruth) {
+    // Kado's first write fails: the pick's Bluetooth write, made before the WLAN one.
+    StartKado({}, "", {{"HWQX_SIM_FAIL", "W1"}});
+    SetRegister(0x1C);
+    ASSERT_NE(OpenPopupByHotkey(), nullptr);
+    TapScanKey(SCAN_ENTER, false);
+    EXPECT_TRUE(WaitForPopupGone());
+    EXPECT_EQ(Register(), 0x1D);
+    EXPECT_EQ(m_kado->Count("CKadoDlg: the pick of choice 0: switching Bluetooth on failed: the EC "
+                            "did not take the write"),
+              1u);
+    EXPECT_EQ(WaitForTrayState(147), 147u) << "the tray must show WLAN on and Bluetooth off";
     ASSERT_TRUE(WaitForHookAtFrame());
     ExitKado();
 }

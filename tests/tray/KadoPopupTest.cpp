@@ -178,7 +178,8 @@ struct PickCase {
     uint8_t before;
     std::vector<Step> steps;
     uint8_t after;
-    std::vector<std::string> ecCalls;  // what reaches the EC from the pick on, the refresh included
+    // What reaches the EC from the pick on, the refresh included: each write is read back.
+    std::vector<std::string> ecCalls;
     UINT trayState;
     const char* what;
 };
@@ -187,23 +188,29 @@ struct PickCase {
 
 TEST_F(KadoPopup, APickWritesItsRadiosInOrderAndTheTrayFollowsBeforeThePopupGoes) {
     const PickCase cases[] = {
-        {0x1C, {PRESS_ENTER}, 0x1F, {"R BB 1C", "W BB 1E", "R BB 1E", "W BB 1F", "R BB 1F"}, 143,
+        {0x1C, {PRESS_ENTER}, 0x1F,
+         {"R BB 1C", "W BB 1E", "R BB 1E", "R BB 1E", "W BB 1F", "R BB 1F", "R BB 1F"}, 143,
          "both off: the first button switches both on, Bluetooth first"},
-        {0x1F, {CLICK_1002}, 0x1D, {"R BB 1F", "W BB 1D", "R BB 1D", "W BB 1D", "R BB 1D"}, 147,
+        {0x1F, {CLICK_1002}, 0x1D,
+         {"R BB 1F", "W BB 1D", "R BB 1D", "R BB 1D", "W BB 1D", "R BB 1D", "R BB 1D"}, 147,
          "a click on WiFi only"},
-        {0x1F, {PRESS_RIGHT, PRESS_RIGHT, PRESS_ENTER}, 0x1E, {"R BB 1F", "W BB 1F", "R BB 1F", "W BB 1E", "R BB 1E"},
+        {0x1F, {PRESS_RIGHT, PRESS_RIGHT, PRESS_ENTER}, 0x1E,
+         {"R BB 1F", "W BB 1F", "R BB 1F", "R BB 1F", "W BB 1E", "R BB 1E", "R BB 1E"},
          145, "two right arrows to Bluetooth only"},
-        {0x1D, {PRESS_LEFT, PRESS_ENTER}, 0x1F, {"R BB 1D", "W BB 1F", "R BB 1F", "W BB 1F", "R BB 1F"}, 143,
+        {0x1D, {PRESS_LEFT, PRESS_ENTER}, 0x1F,
+         {"R BB 1D", "W BB 1F", "R BB 1F", "R BB 1F", "W BB 1F", "R BB 1F", "R BB 1F"}, 143,
          "left from WiFi only to both"},
-        {0x1E, {PRESS_HOTKEY, PRESS_ENTER}, 0x1F, {"R BB 1E", "W BB 1E", "R BB 1E", "W BB 1F", "R BB 1F"}, 143,
+        {0x1E, {PRESS_HOTKEY, PRESS_ENTER}, 0x1F,
+         {"R BB 1E", "W BB 1E", "R BB 1E", "R BB 1E", "W BB 1F", "R BB 1F", "R BB 1F"}, 143,
          "the hotkey moves right and wraps from the last button"},
-        {0x1F, {PRESS_LEFT, PRESS_ENTER}, 0x1E, {"R BB 1F", "W BB 1F", "R BB 1F", "W BB 1E", "R BB 1E"}, 145,
+        {0x1F, {PRESS_LEFT, PRESS_ENTER}, 0x1E,
+         {"R BB 1F", "W BB 1F", "R BB 1F", "R BB 1F", "W BB 1E", "R BB 1E", "R BB 1E"}, 145,
          "left wraps from the first button to the last"},
         {0x1F, {PRESS_ENTER}, 0x1F, {}, 143, "the combination in force: nothing written, no refresh"},
         {0x1D, {CLICK_1002}, 0x1D, {}, 147, "a click on the combination in force"},
-        {0x18, {CLICK_1002}, 0x1A, {"R BB 18", "W BB 1A", "R BB 1A"}, 145,
+        {0x18, {CLICK_1002}, 0x1A, {"R BB 18", "W BB 1A", "R BB 1A", "R BB 1A"}, 145,
          "one radio fitted: its button switches it on, the other radio untouched"},
-        {0x14, {PRESS_LEFT, PRESS_ENTER}, 0x15, {"R BB 14", "W BB 15", "R BB 15"}, 147,
+        {0x14, {PRESS_LEFT, PRESS_ENTER}, 0x15, {"R BB 14", "W BB 15", "R BB 15", "R BB 15"}, 147,
          "one radio fitted: the arrows stay on its button"},
         {0x15, {PRESS_ENTER}, 0x15, {}, 147, "one radio fitted and on: only closes"},
         {0x0F, {CLICK_1005}, 0x0F, {}, 144, "hard switch off: the button only closes"},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/KadoContract.h"
+#include "tests/support/Files.h"
 #include "tests/support/Input.h"
 #include "tests/tray/KadoFixture.h"
 
@@ -104,4 +105,61 @@ TEST_F(KadoTray, NotifyAndCloseTogetherRefreshOnceThenEnd) {
     EXPECT_EQ(WaitForTrayState(0), 0u);
     ::CloseHandle(notify);
     ::CloseHandle(close);
+}
+
+// A refresh whose read failed has only the read preset to show: the tray keeps what it
+// read last, and says why in the log.
+TEST_F(KadoTray, ARefreshThatCannotReadKeepsTheLastStateShown) {
+    const char kKept[] = "[KADO] The radio state could not be read: the tray keeps the last state read.";
+    SetRegister(0x1D);
+    StartKado();
+    ASSERT_EQ(WaitForTrayState(147), 147u);
+    ASSERT_TRUE(WriteFileText(m_state, "ZZ\n"));
+    const size_t before = Refreshes();
+    EXPECT_EQ(::SendMessageA(m_frame, WM_STATUS_REFRESH, 0, 0), 1);
+    EXPECT_EQ(Refreshes(), before + 1);
+    EXPECT_EQ(m_kado->Count(kKept), 1u);
+    // The preset would show as WLAN fitted and off with the hard switch off (148).
+    PumpFor(300);
+    EXPECT_EQ(ShownTrayState(), 147u);
+    SetRegister(0x1C);
+    EXPECT_EQ(::SendMessageA(m_frame, WM_STATUS_REFRESH, 0, 0), 1);
+    EXPECT_EQ(WaitForTrayState(144), 144u);
+    EXPECT_EQ(m_kado->Count(kKept), 1u);
+    ExitKado();
+}
+
+// The simulator's switch plays the platform's part: after the register changes it types
+// the status-refresh key, and the tray follows without anyone pressing it.
+TEST_F(KadoTray, TheSimulatedHardSwitchAndDevicesMoveTheIcon) {
+    struct Step {
+        std::vector<std::string> args;
+        UINT icon;
+        bool refresh;
+    } steps[] = {
+        {{"switch", "off"}, 144, true},
+        {{"switch", "on"}, 143, true},
+        {{"remove", "bt"}, 147, true},
+        {{"fit", "bt"}, 143, true},
+        {{"--no-key", "switch", "off"}, 143, false},
+    };
+    SetRegister(0x1F);
+    StartKado();
+    ASSERT_EQ(WaitForTrayState(143), 143u);
+    for (const Step& step : steps) {
+        const std::string what = step.args[0] + " " + step.args[1];
+        const size_t before = Refreshes();
+        ProcessResult r = Run("HwqxSim.exe", step.args);
+        EXPECT_EQ(r.exitCode, 0u) << what;
+        EXPECT_EQ(r.err, "") << what;
+        if (step.refresh) {
+            EXPECT_TRUE(WaitForRefreshes(before + 1)) << what << ": the tray did not refresh";
+        } else {
+            PumpFor(1000);
+            SyncWithFrame();
+            EXPECT_EQ(Refreshes(), before) << what;
+        }
+        EXPECT_EQ(WaitForTrayState(step.icon), step.icon) << what;
+    }
+    ExitKado();
 }

@@ -39,11 +39,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SimFailRule rule;
     if (ParseSimFail(text.c_str(), &rule)) {
         Check(rule.read || rule.write);
+        Check(rule.readLast >= rule.read && rule.writeLast >= rule.write);
+        auto run = [](const char* kind, uint32_t first, uint32_t last) {
+            return kind + std::to_string(first) + "-" + std::to_string(last);
+        };
         std::string again;
-        if (rule.read) again += "R" + std::to_string(rule.read);
-        if (rule.write) again += std::string(again.empty() ? "" : ",") + "W" + std::to_string(rule.write);
+        if (rule.read) again += run("R", rule.read, rule.readLast);
+        if (rule.write) again += (again.empty() ? "" : ",") + run("W", rule.write, rule.writeLast);
         SimFailRule back;
-        Check(ParseSimFail(again.c_str(), &back) && back.read == rule.read && back.write == rule.write);
+        Check(ParseSimFail(again.c_str(), &back) && back.read == rule.read &&
+              back.readLast == rule.readLast && back.write == rule.write &&
+              back.writeLast == rule.writeLast);
     }
     uint32_t ms = 0;
     if (ParseSimDelay(text.c_str(), &ms))

@@ -49,6 +49,31 @@ TEST(SimText, FailRuleNamesOneReadAndOneWriteAtMost) {
     }
 }
 
+TEST(SimText, FailRuleMayNameARunOfCalls) {
+    struct Case {
+        const char* text;
+        bool ok;
+        uint32_t read, readLast, write, writeLast;
+    } cases[] = {
+        {"R3-4", true, 3, 4, 0, 0},  {"W2-2", true, 0, 0, 2, 2},  {"r1-3,w2-5", true, 1, 3, 2, 5},
+        {"R2", true, 2, 2, 0, 0},    {"R4-3", false, 0, 0, 0, 0}, {"R3-", false, 0, 0, 0, 0},
+        {"R-", false, 0, 0, 0, 0},   {"R3-4-5", false, 0, 0, 0, 0}, {"R1-1000000", false, 0, 0, 0, 0},
+    };
+    for (const Case& k : cases) {
+        SimFailRule rule;
+        EXPECT_EQ(ParseSimFail(k.text, &rule), k.ok) << '"' << k.text << '"';
+        if (!k.ok) continue;
+        EXPECT_EQ(rule.read, k.read) << k.text;
+        EXPECT_EQ(rule.readLast, k.readLast) << k.text;
+        EXPECT_EQ(rule.write, k.write) << k.text;
+        EXPECT_EQ(rule.writeLast, k.writeLast) << k.text;
+    }
+    SimFailRule run;
+    ASSERT_TRUE(ParseSimFail("R3-4", &run));
+    for (uint32_t n = 1; n <= 6; ++n) EXPECT_EQ(run.Fails('R', n), n == 3 || n == 4) << n;
+    EXPECT_FALSE(run.Fails('W', 3));
+}
+
 TEST(SimText, DelayIsDecimalMillisecondsUpToTenSeconds) {
     struct Case {
         const char* text;
