@@ -23,6 +23,10 @@ from pathlib import Path
 from PIL import Image
 
 BOUNDARY = "----=_TovaniHelp_Part_0"
+# Chromium resolves the page's image names only against an absolute location of the page
+# (not against the message itself, as RFC 2557 also allows) and finds a picture by its
+# absolute location: every part gets one, in a reserved domain that never resolves.
+BASE = "https://help.tovani.invalid/"
 # The page stays readable in the file: quoted-printable rather than base64.
 QUOTED_UTF8 = charset.Charset("utf-8")
 QUOTED_UTF8.body_encoding = charset.QP
@@ -61,10 +65,9 @@ def build(page: Path, icon_dir: Path, image_dir: Path) -> MIMEMultipart:
     doc = MIMEMultipart("related", boundary=BOUNDARY, type="text/html")
     doc["Subject"] = "Tovani Help"
     doc.preamble = "This is a multi-part message in MIME format."
-    # No Content-Location on the page: relative image names then resolve against the
-    # message itself, to the parts below of the same names.
     page_part = MIMEText(html, "html", QUOTED_UTF8)
     del page_part["MIME-Version"]
+    page_part["Content-Location"] = BASE + page.name
     doc.attach(page_part)
     for name in names:
         if not name.endswith(".png") or "/" in name or ":" in name:
@@ -73,7 +76,7 @@ def build(page: Path, icon_dir: Path, image_dir: Path) -> MIMEMultipart:
         del part["MIME-Version"]
         part.set_payload(base64.encodebytes(image_bytes(name, icon_dir, image_dir)).decode())
         part["Content-Transfer-Encoding"] = "base64"
-        part["Content-Location"] = name
+        part["Content-Location"] = BASE + name
         doc.attach(part)
     return doc
 

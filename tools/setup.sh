@@ -15,6 +15,7 @@ packages=(
   python3
   python3-pil clang libclang-rt-dev
   wixl msitools osslsigncode openssl
+  chromium
 )
 
 # One query for all: a package dpkg has never heard of is simply not listed.

@@ -4,7 +4,8 @@
 usage: check_help.py HELP_FILE KEY_CHOICE_SOURCE WINERUN KADOCMD
 
 - It parses as MHTML: a multipart/related message whose root part is the HTML page.
-- Every image the page shows is a part of the message, and a picture that opens.
+- Every image the page shows is a part of the message, found the way Chromium finds it, and
+  a picture that opens; every other part has a Content-ID or an absolute location.
 - It names every command KadoCmd's own usage text lists (run under Wine), and "/?".
 - It names every hotkey the tray program's frame acts on (the SCAN_ constants of its key
   choice), as a key (<kbd>).
@@ -16,7 +17,7 @@ import subprocess
 import sys
 from email import policy
 from html.parser import HTMLParser
-from urllib.parse import urljoin
+from urllib.parse import urljoin, urlsplit
 
 from PIL import Image
 
@@ -52,6 +53,11 @@ class Page(HTMLParser):
             self.text.append(data)
         if self._kbd:
             self.keys.append(data.strip())
+
+
+def absolute_remote(url):
+    scheme = urlsplit(url).scheme
+    return bool(scheme) and scheme != "file" and len(scheme) > 1  # "C:" is a drive
 
 
 def kadocmd_commands(winerun, kadocmd):
@@ -91,24 +97,34 @@ def main():
     page.feed(parts[0].get_content())
     text = " ".join(" ".join(page.text).split())
 
-    # RFC 2557: a relative reference resolves against the page's location, or against
-    # the message itself when the page has none; so does each part's Content-Location.
-    base = parts[0].get("Content-Location") or "thismessage:/"
-    located = {urljoin(base, p.get("Content-Location", "")): p for p in parts[1:]
-               if p.get("Content-Location")}
+    # Resolved as Chromium resolves them: a part is found by an absolute location that is
+    # not a file (a file location would name a file of the user's disk) or by its
+    # Content-ID; a relative image name only against an absolute location of the page.
+    # RFC 2557's resolution against the message itself finds nothing there.
+    for p in parts[1:]:
+        check(p.get("Content-ID") or absolute_remote(p.get("Content-Location", "")),
+              f"part {p.get('Content-Location', '(unnamed)')} has neither a Content-ID "
+              f"nor an absolute location")
+    base = parts[0].get("Content-Location", "")
+    located = {p["Content-Location"]: p for p in parts[1:]
+               if absolute_remote(p.get("Content-Location", ""))}
+    located.update({"cid:" + p["Content-ID"].strip("<>"): p for p in parts[1:]
+                    if p.get("Content-ID")})
     check(page.images, "the page shows no image")
+    shown = set()
     for src in page.images:
-        part = located.get(urljoin(base, src))
+        url = src if src.startswith("cid:") or not absolute_remote(base) else urljoin(base, src)
+        part = located.get(url)
         if part is None:
             failures.append(f"image {src} is not in the document")
             continue
+        shown.add(id(part))
         try:
             Image.open(io.BytesIO(part.get_payload(decode=True))).verify()
         except Exception as e:  # any decoding failure is the document's fault
             failures.append(f"image {src} does not open: {e}")
-    shown = {urljoin(base, src) for src in page.images}
-    for location in located:
-        check(location in shown, f"part {location} is not shown by the page")
+    for p in parts[1:]:
+        check(id(p) in shown, f"part {p.get('Content-Location')} is not shown by the page")
 
     for command in kadocmd_commands(winerun, kadocmd):
         check(command in text, f"KadoCmd command {command} is not named")
