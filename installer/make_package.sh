@@ -25,6 +25,7 @@ sign() {  # sign FILE: signs it in place
 for f in Kado.exe KadoCmd.exe HWQX.dll HwqxSim.exe; do cp "$bin/$f" "$stage/$f"; done
 cp "$help" "$stage/tvHelp.mht"
 cp "$action" "$stage/KadoSetup.dll"
+cp "$here/../tray/res/icons/app.ico" "$stage/Kado.ico"
 if [ -n "$cert" ]; then
   sign "$stage/Kado.exe"
   sign "$stage/KadoCmd.exe"
@@ -34,5 +35,6 @@ fi
 # whole (the tests resolve them after an install): that note alone is dropped.
 (cd "$stage" && wixl -a "$arch" -D Arch="$arch" -D ProductVersion="$version" \
   -o package.msi "$here/Kado.wxs") 2> >(grep -v 'builder.vala:[0-9]*: unimplemented$' >&2)
+"$here/amend_package.sh" "$stage/package.msi"
 [ -z "$cert" ] || sign "$stage/package.msi"
 mv "$stage/package.msi" "$out"

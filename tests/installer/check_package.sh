@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # Reads an installer package back with msitools, as Windows Installer will see it: the
 # platform, where each file and registry value goes, the shortcuts, the features, and the
-# actions that end a running Kado and pick the simulator.
-#   check_package.sh PACKAGE x86|x64
+# actions that end a running Kado and pick the simulator, what an upgrade replaces, and
+# what the other platform's package (OTHER, of the same source) must not share with it.
+#   check_package.sh PACKAGE x86|x64 OTHER
 set -euo pipefail
-msi="${1:?usage: check_package.sh PACKAGE x86|x64}"
-arch="${2:?usage: check_package.sh PACKAGE x86|x64}"
+usage="usage: check_package.sh PACKAGE x86|x64 OTHER"
+msi="${1:?$usage}" arch="${2:?$usage}" other="${3:?$usage}"
 case "$arch" in
   x86) platform=Intel program_files=ProgramFilesFolder ;;
   x64) platform=x64 program_files=ProgramFiles64Folder ;;
@@ -16,7 +17,7 @@ check() {
   if eval "$2"; then pass=$((pass + 1)); else echo "FAIL: $1" >&2; fail=$((fail + 1)); fi
 }
 # The rows of a table, without its three header lines, columns separated by "|".
-rows() { msiinfo export "$msi" "$1" | tail -n +4 | tr '\t' '|' | tr -d '\r'; }
+rows() { msiinfo export "${2:-$msi}" "$1" | tail -n +4 | tr '\t' '|' | tr -d '\r'; }
 has_row() { rows "$1" | grep -Fx -- "$2" >/dev/null; }
 
 check "summary names the $platform platform" \
@@ -24,9 +25,13 @@ check "summary names the $platform platform" \
 check "per-machine" "has_row Property 'ALLUSERS|1'"
 
 # Directory: [Program Files]\Vantor\Tovani and the Start menu folder.
-check "Vantor under the platform's Program Files" "has_row Directory 'VENDORDIR|$program_files|Vantor'"
-check "Tovani under Vantor" "has_row Directory 'INSTALLDIR|VENDORDIR|Tovani'"
-check "Start menu folder" "has_row Directory 'MENUDIR|ProgramMenuFolder|Tovani'"
+check "Vantor under the platform's Program Files" "has_row Directory 'VendorDir|$program_files|Vantor'"
+check "Tovani under Vantor" "has_row Directory 'InstallDir|VendorDir|Tovani'"
+check "Start menu folder" "has_row Directory 'MenuDir|ProgramMenuFolder|Tovani'"
+# A public (all capitals) folder property would let a command line move the programs out
+# of the protected Program Files folder where Kado looks for its help.
+check "no folder of ours is a public property" \
+  "! rows Directory | cut -d'|' -f1 | grep -vx TARGETDIR | grep -x '[A-Z0-9_.]*' >/dev/null"
 
 # File: each file, and which component (so which feature) carries it into INSTALLDIR.
 component_dir() { rows Component | awk -F'|' -v c="$1" '$1 == c {print $3}'; }
@@ -34,7 +39,7 @@ for pair in Kado.exe:KadoProgram KadoCmd.exe:KadoCmdProgram tvHelp.mht:HelpDocum
             HWQX.dll:SimulatorLibrary HwqxSim.exe:SimulatorTool; do
   file="${pair%%:*}" comp="${pair#*:}"
   check "$file in $comp" "rows File | awk -F'|' '\$3 == \"$file\" {print \$2}' | grep -Fx '$comp' >/dev/null"
-  check "$comp installs into INSTALLDIR" "[ \"\$(component_dir $comp)\" = INSTALLDIR ]"
+  check "$comp installs into InstallDir" "[ \"\$(component_dir $comp)\" = InstallDir ]"
 done
 check "exactly five files" "[ \$(rows File | wc -l) -eq 5 ]"
 
@@ -44,7 +49,7 @@ check "version value is the product version ($version)" \
   "rows Registry | grep -F '|2|SOFTWARE\\KADO|Version|$version|VersionValue' >/dev/null"
 check "version under 20 characters" "[ \${#version} -lt 20 ]"
 check "Run entry starts the installed Kado" \
-  "rows Registry | grep -F '|2|SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run|Kado|\"[INSTALLDIR]Kado.exe\"|KadoProgram' >/dev/null"
+  "rows Registry | grep -F '|2|SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run|Kado|\"[InstallDir]Kado.exe\"|KadoProgram' >/dev/null"
 # Components of the 64-bit package write the 64-bit view (attribute 256), the x86
 # package's the 32-bit view a 32-bit Kado reads.
 bits64() {
@@ -57,9 +62,9 @@ if [ "$arch" = x64 ]; then want=yes; else want=no; fi
 check "every component 64-bit: $want" "[ \"\$(bits64)\" = $want ]"
 
 # Shortcut: Kado and the help document in the Start menu folder.
-check "Kado shortcut" "rows Shortcut | grep -E '^KadoShortcut\|MENUDIR\|Kado\|MenuShortcuts\|\[INSTALLDIR\]Kado\.exe\|' >/dev/null"
-check "help shortcut" "rows Shortcut | grep -E '^HelpShortcut\|MENUDIR\|Tovani Help\|MenuShortcuts\|\[INSTALLDIR\]tvHelp\.mht\|' >/dev/null"
-check "Start menu folder removed at uninstall" "has_row RemoveFile 'RemoveMenuDir|MenuShortcuts||MENUDIR|2'"
+check "Kado shortcut" "rows Shortcut | grep -E '^KadoShortcut\|MenuDir\|Kado\|MenuShortcuts\|\[InstallDir\]Kado\.exe\|' >/dev/null"
+check "help shortcut" "rows Shortcut | grep -E '^HelpShortcut\|MenuDir\|Tovani Help\|MenuShortcuts\|\[InstallDir\]tvHelp\.mht\|' >/dev/null"
+check "Start menu folder removed at uninstall" "has_row RemoveFile 'RemoveMenuDir|MenuShortcuts||MenuDir|2'"
 
 # Feature: the product always, the simulator only above the default install level,
 # raised by SIMULATOR=1 before the features are costed.
@@ -71,18 +76,47 @@ done
 for c in SimulatorLibrary SimulatorTool; do
   check "$c in the simulator feature" "has_row FeatureComponents 'Simulator|$c'"
 done
-check "SIMULATOR=1 raises the install level" "has_row CustomAction 'AskForSimulator|2099|INSTALLLEVEL|1000|'"
-seq_of() { rows InstallExecuteSequence | awk -F'|' -v a="$1" '$1 == a {print $3}'; }
+feature_attributes() { rows Feature | awk -F'|' -v f="$1" '$1 == f {print $8}'; }
+check "product feature cannot be set absent" "(( \$(feature_attributes Tovani) & 16 ))"
+# Types: 51 sets a property, 65 calls a DLL of the Binary table and ignores its result;
+# neither has the no-impersonation bit (2048) that the validation rules flag.
+check "SIMULATOR=1 raises the install level" "has_row CustomAction 'AskForSimulator|51|INSTALLLEVEL|1000|'"
+check "SIMULATOR passes to the installation's server side" \
+  "rows Property | grep -E '^SecureCustomProperties\|(.*;)?SIMULATOR(;.*)?$' >/dev/null"
+seq_of() { rows "${2:-InstallExecuteSequence}" | awk -F'|' -v a="$1" '$1 == a {print $3}'; }
 check "install level set before the features are costed" \
   "[ \$(seq_of AskForSimulator) -lt \$(seq_of CostFinalize) ]"
+# Pinned: left to wixl, the same source gave 1 or 901 and 1001 or 1201 from run to run.
+check "install level set at 990" "[ \$(seq_of AskForSimulator) = 990 ]"
+check "install level set at 990 in the user interface too" \
+  "[ \$(seq_of AskForSimulator InstallUISequence) = 990 ]"
+check "close action at 1300" "[ \$(seq_of CloseKado) = 1300 ]"
 
 # Kado is ended at removal and upgrade, after the upgrade search, before the files are checked.
-check "close action in the package" "rows CustomAction | grep -E '^CloseKado\|[0-9]+\|KadoSetupDll\|CloseKado\|' >/dev/null"
+check "close action in the package, impersonating" "has_row CustomAction 'CloseKado|65|KadoSetupDll|CloseKado|'"
 check "close action conditioned on removal or upgrade" \
   "rows InstallExecuteSequence | grep -Fx 'CloseKado|REMOVE ~= \"ALL\" OR WIX_UPGRADE_DETECTED|$(seq_of CloseKado)' >/dev/null"
 check "close action after FindRelatedProducts" "[ \$(seq_of FindRelatedProducts) -lt \$(seq_of CloseKado) ]"
 check "close action before InstallValidate" "[ \$(seq_of CloseKado) -lt \$(seq_of InstallValidate) ]"
 check "older versions removed" "rows Upgrade | grep -E '\|WIX_UPGRADE_DETECTED$' >/dev/null"
+# Each build has a new ProductCode: only an inclusive maximum (512) makes a rebuild of the
+# same version replace the installed one rather than install beside it.
+upgrade_row() { rows Upgrade | awk -F'|' '$7 == "WIX_UPGRADE_DETECTED" {print $3, $5}'; }
+check "the same version is upgraded: $(upgrade_row)" \
+  "read -r max attr <<<\"\$(upgrade_row)\" && [ \"\$max\" = '$version' ] && (( attr & 512 ))"
+
+# Programs and Features: Kado's icon, no Change button.
+icon="$(rows Property | awk -F'|' '$1 == "ARPPRODUCTICON" {print $2}')"
+check "product icon ($icon) in the Icon table" "[ -n '$icon' ] && rows Icon | cut -d'|' -f1 | grep -Fx '$icon' >/dev/null"
+check "no Change button" "has_row Property 'ARPNOMODIFY|1'"
+
+# One GUID is one component everywhere: a GUID in both platforms' packages would be
+# counted once for two different sets of files and registry values.
+guids() { rows Component "$1" | cut -d'|' -f2 | sort; }
+check "the other package is the other platform" \
+  "! msiinfo suminfo '$other' | grep -Fx 'Template: $platform;1033' >/dev/null"
+check "no component GUID shared with the other platform's package" \
+  "[ -z \"\$(comm -12 <(guids '$msi') <(guids '$other'))\" ]"
 # The custom action runs in the installer's process of the package's platform, which
 # finds its entry point by the plain name the CustomAction table gives.
 action_dll="$(mktemp)"
