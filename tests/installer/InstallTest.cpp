@@ -265,10 +265,37 @@ TEST_F(InstalledPackage, InstallsWithTheSimulatorRunsUpgradesAndUninstallsWhileK
     ExpectNothingLeft();
 }
 
-TEST_F(InstalledPackage, LeavesTheSimulatorOutUnlessAskedFor) {
+TEST_F(InstalledPackage, LeavesTheSimulatorOutUnlessAskedForAndAddsItLater) {
     const std::string package = WindowsPath(KADO_MSI);
     ASSERT_NO_FATAL_FAILURE(Msiexec({"/i", package}));
     ExpectInstalled(KADO_VERSION, false);
+    // On an installed product, as the help says: the feature by name.
+    ASSERT_NO_FATAL_FAILURE(Msiexec({"/i", package, "ADDLOCAL=Simulator"}));
+    ExpectInstalled(KADO_VERSION, true);
     ASSERT_NO_FATAL_FAILURE(Msiexec({"/x", package}));
+    ExpectNothingLeft();
+}
+
+// Kado looks for its help under Program Files, and Windows starts a uiAccess program only
+// from a protected folder: a folder given on the command line is not taken.
+TEST_F(InstalledPackage, StaysInProgramFilesWhateverFolderTheCommandLineNames) {
+    const std::string package = WindowsPath(KADO_MSI);
+    const std::string elsewhere = m_dir.File("Elsewhere");
+    ASSERT_NO_FATAL_FAILURE(Msiexec({"/i", package, "INSTALLDIR=" + elsewhere}));
+    ExpectInstalled(KADO_VERSION, false);
+    EXPECT_FALSE(Exists(elsewhere)) << "files went to " << elsewhere;
+    ASSERT_NO_FATAL_FAILURE(Msiexec({"/x", package}));
+    ExpectNothingLeft();
+}
+
+// Every build has a new product code: the rebuild must replace the installed product of
+// its own version, not install beside it (two entries, and removing one would leave the
+// files the other still counts).
+TEST_F(InstalledPackage, ARebuildOfTheSameVersionReplacesIt) {
+    ASSERT_NO_FATAL_FAILURE(Msiexec({"/i", WindowsPath(KADO_MSI)}));
+    const std::string rebuilt = WindowsPath(KADO_MSI_REBUILT);
+    ASSERT_NO_FATAL_FAILURE(Msiexec({"/i", rebuilt}));
+    ExpectInstalled(KADO_VERSION, false);
+    ASSERT_NO_FATAL_FAILURE(Msiexec({"/x", rebuilt}));
     ExpectNothingLeft();
 }
