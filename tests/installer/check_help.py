@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Checks the built help document tvHelp.mht against the programs it describes.
 
-usage: check_help.py HELP_FILE KEY_CHOICE_SOURCE WINERUN KADOCMD
+usage: check_help.py HELP_FILE KEY_CHOICE_SOURCE WINERUN KADOCMD KADOCMD_SOURCE_DIR
 
 - It parses as MHTML: a multipart/related message whose root part is the HTML page.
 - Every image the page shows is a part of the message, found the way Chromium finds it, and
@@ -9,8 +9,11 @@ usage: check_help.py HELP_FILE KEY_CHOICE_SOURCE WINERUN KADOCMD
 - It names every command KadoCmd's own usage text lists (run under Wine), and "/?".
 - It names every hotkey the tray program's frame acts on (the SCAN_ constants of its key
   choice), as a key (<kbd>).
+- Its table of exit statuses has a row for every named status of KadoCmd (the EXIT_
+  constants of its sources).
 """
 import email
+import glob
 import io
 import re
 import subprocess
@@ -30,13 +33,17 @@ def check(ok, what):
 
 
 class Page(HTMLParser):
-    """The page's image references, its visible text and its keys (<kbd>)."""
+    """The page's image references, its visible text, its keys (<kbd>) and the first cell
+    of each table row."""
 
     def __init__(self):
         super().__init__()
         self.images, self.text, self.keys, self._skip, self._kbd = [], [], [], 0, False
+        self.first_cells, self._cell = [], None
 
     def handle_starttag(self, tag, attrs):
+        if tag == "tr":
+            self._cell = []
         if tag == "img":
             self.images.append(dict(attrs).get("src", ""))
         if tag in ("style", "script", "title"):
@@ -44,6 +51,9 @@ class Page(HTMLParser):
         self._kbd = tag == "kbd"
 
     def handle_endtag(self, tag):
+        if tag in ("td", "th") and self._cell is not None:
+            self.first_cells.append("".join(self._cell).strip())
+            self._cell = None
         if tag in ("style", "script", "title"):
             self._skip -= 1
         self._kbd = False
@@ -51,6 +61,8 @@ class Page(HTMLParser):
     def handle_data(self, data):
         if not self._skip:
             self.text.append(data)
+        if self._cell is not None:
+            self._cell.append(data)
         if self._kbd:
             self.keys.append(data.strip())
 
@@ -81,10 +93,20 @@ def frame_hotkeys(frame_source):
     return keys
 
 
+def exit_statuses(source_dir):
+    """The values of KadoCmd's named exit statuses."""
+    statuses = set()
+    for path in glob.glob(f"{source_dir}/*.cpp") + glob.glob(f"{source_dir}/*.h"):
+        statuses.update(re.findall(r"\bEXIT_\w+\s*=\s*(\d+)", open(path, encoding="utf-8").read()))
+    if not statuses:
+        sys.exit(f"check_help: no EXIT_ constants in {source_dir}")
+    return sorted(statuses)
+
+
 def main():
-    if len(sys.argv) != 5:
+    if len(sys.argv) != 6:
         sys.exit(__doc__)
-    help_file, frame_source, winerun, kadocmd = sys.argv[1:]
+    help_file, frame_source, winerun, kadocmd, kadocmd_sources = sys.argv[1:]
     with open(help_file, "rb") as f:
         doc = email.message_from_binary_file(f, policy=policy.default)
 
@@ -130,6 +152,8 @@ def main():
         check(command in text, f"KadoCmd command {command} is not named")
     for key in frame_hotkeys(frame_source):
         check(key in page.keys, f"hotkey {key} is not named as a key")
+    for status in exit_statuses(kadocmd_sources):
+        check(status in page.first_cells, f"exit status {status} has no row")
 
     for f in failures:
         print("FAIL:", f, file=sys.stderr)
