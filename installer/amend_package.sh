@@ -25,7 +25,7 @@ sql "DELETE FROM \`Upgrade\` WHERE \`ActionProperty\` = 'WIX_UPGRADE_DETECTED'"
 sql "INSERT INTO \`Upgrade\` (\`UpgradeCode\`, \`VersionMax\`, \`Attributes\`, \`ActionProperty\`)
      VALUES ('$upgrade_code', '$version', $((attributes | 512)), 'WIX_UPGRADE_DETECTED')"
 
-for action in AskForSimulator CloseKado; do
+for action in AskForSimulator CloseKado RestartKado; do
   type="$(value CustomAction Action "$action" Type)"
   sql "UPDATE \`CustomAction\` SET \`Type\` = $((type & ~2048)) WHERE \`Action\` = '$action'"
 done

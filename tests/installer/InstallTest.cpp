@@ -43,6 +43,19 @@ std::string Folder(int csidl) {
     return path;
 }
 
+// The program file of the process that owns window.
+std::string ProgramOf(HWND window) {
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(window, &pid);
+    HANDLE process = ::OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+    if (!process) return "<cannot open process>";
+    char path[MAX_PATH] = {};
+    DWORD size = MAX_PATH;
+    if (!::QueryFullProcessImageNameA(process, 0, path, &size)) path[0] = '\0';
+    ::CloseHandle(process);
+    return path;
+}
+
 bool Exists(const std::string& path) {
     return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
@@ -241,6 +254,7 @@ TEST_F(InstalledPackage, InstallsWithTheSimulatorRunsUpgradesAndUninstallsWhileK
     const std::string newer = WindowsPath(KADO_MSI_NEWER);
     ASSERT_NO_FATAL_FAILURE(Msiexec({"/i", package, "SIMULATOR=1"}));
     ExpectInstalled(KADO_VERSION, true);
+    EXPECT_EQ(FindFrame(), nullptr) << "a first install started Kado";
 
     ProcessResult get = RunProgram(m_installDir + "\\KadoCmd.exe", {"/get"}, SimOptions());
     EXPECT_EQ(get.exitCode, 0u);
@@ -251,10 +265,20 @@ TEST_F(InstalledPackage, InstallsWithTheSimulatorRunsUpgradesAndUninstallsWhileK
     ASSERT_NE(frame, nullptr);
     CheckInstalledKado(frame, KADO_VERSION);
 
-    // The upgrade replaces the program file of the running Kado: it is ended first.
+    // The upgrade replaces the program file of the running Kado: it is ended first, and
+    // the new one started again when the upgrade is done.
     ASSERT_NO_FATAL_FAILURE(Msiexec({"/i", newer, "SIMULATOR=1"}));
     EXPECT_TRUE(m_kado->WaitForExit(2000)) << "Kado still runs after the upgrade";
     ExpectInstalled(KADO_NEWER_VERSION, true);
+    HWND restarted = nullptr;
+    WaitUntil([&] { return (restarted = FindFrame()) != nullptr; }, 15000);
+    ASSERT_NE(restarted, nullptr) << "the upgrade did not start Kado again";
+    EXPECT_EQ(ProgramOf(restarted), m_installDir + "\\Kado.exe");
+    ExpectAboutBoxShows(restarted, std::string("Tovani Ver ") + KADO_NEWER_VERSION);
+    // Ended as a user would, to start it again under the test's watch.
+    RunProgram(m_installDir + "\\Kado.exe", {"Close"}, SimOptions());
+    EXPECT_TRUE(WaitUntil([] { return FindFrame() == nullptr; }, 15000))
+        << "the restarted Kado did not end on \"Kado Close\"";
 
     frame = StartInstalledKado();
     ASSERT_NE(frame, nullptr);
@@ -263,6 +287,8 @@ TEST_F(InstalledPackage, InstallsWithTheSimulatorRunsUpgradesAndUninstallsWhileK
     ASSERT_TRUE(m_kado->WaitForExit(2000)) << "Kado still runs after the uninstall";
     EXPECT_EQ(m_kado->ExitCode(), 0u) << "Kado did not end by its own close";
     ExpectNothingLeft();
+    EXPECT_FALSE(WaitUntil([] { return FindFrame() != nullptr; }, 3000))
+        << "the uninstall started Kado again";
 }
 
 TEST_F(InstalledPackage, LeavesTheSimulatorOutUnlessAskedForAndAddsItLater) {

@@ -98,6 +98,12 @@ check "close action conditioned on removal or upgrade" \
   "rows InstallExecuteSequence | grep -Fx 'CloseKado|REMOVE ~= \"ALL\" OR WIX_UPGRADE_DETECTED|$(seq_of CloseKado)' >/dev/null"
 check "close action after FindRelatedProducts" "[ \$(seq_of FindRelatedProducts) -lt \$(seq_of CloseKado) ]"
 check "close action before InstallValidate" "[ \$(seq_of CloseKado) -lt \$(seq_of InstallValidate) ]"
+# The new Kado is started at the end of an upgrade that ended the running one, and only
+# then: 210 runs the installed Kado.exe without waiting for it.
+check "restart action starts the installed Kado" "has_row CustomAction 'RestartKado|210|KadoExe||'"
+check "restart action only after an upgrade ended Kado" \
+  "has_row InstallExecuteSequence 'RestartKado|KadoClosed AND NOT (REMOVE ~= \"ALL\")|6700'"
+check "restart action after InstallFinalize" "[ \$(seq_of InstallFinalize) -lt \$(seq_of RestartKado) ]"
 check "older versions removed" "rows Upgrade | grep -E '\|WIX_UPGRADE_DETECTED$' >/dev/null"
 # Each build has a new ProductCode: only an inclusive maximum (512) makes a rebuild of the
 # same version replace the installed one rather than install beside it.
