@@ -108,6 +108,10 @@ LRESULT CMainFrame::OnCreate(WPARAM, LPARAM) {
     if (!::WTSRegisterSessionNotification(m_hWnd, NOTIFY_FOR_THIS_SESSION))
         TraceLastError("CMainFrame: no session notifications: lock, unlock and console changes go unseen");
     InstallHook();
+    // Only for the Restart Manager: the Run entry starts Kado at logon, and a crash or hang
+    // is not to be repeated.
+    if (FAILED(::RegisterApplicationRestart(L"", RESTART_NO_CRASH | RESTART_NO_HANG | RESTART_NO_REBOOT)))
+        ::OutputDebugStringA("[KADO] CMainFrame: no restart by the Restart Manager");
     return 0;
 }
 
@@ -137,6 +141,13 @@ LRESULT CMainFrame::OnExitRequest(WPARAM, LPARAM) {
 void CMainFrame::OnAppExit() { OnExitRequest(0, 0); }
 
 LRESULT CMainFrame::OnEndSession(WPARAM ending, LPARAM lParam) {
+    // The Restart Manager closing Kado for an installer, in any session: the session goes
+    // on, so Kado ends as on its menu's Exit; the restart registered at start-up brings it
+    // back when the installer is done.
+    if (ending && (lParam & ENDSESSION_CLOSEAPP)) {
+        OnExitRequest(0, 0);
+        return 0;
+    }
     // The application's exit routine releases the skin archive the dialog draws from.
     if (ending) CloseRunningRadioDialog();
     return CFrameWnd::OnEndSession(ending, lParam);

@@ -1,5 +1,6 @@
 // Kado's life as a user meets it: one tray program per session, the close command, the
-// menu's "E&xit", a frame that WM_CLOSE cannot end, and a missing radio library.
+// menu's "E&xit", the Restart Manager's close, a frame that WM_CLOSE cannot end, and a
+// missing radio library.
 #include <gtest/gtest.h>
 
 #include "core/EcLibrary.h"
@@ -108,6 +109,20 @@ TEST_F(KadoLifecycle, EndOfSessionReleasesAndALaterExitStillEndsCleanly) {
     ::SendMessageA(m_frame, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF);
     EXPECT_TRUE(::IsWindow(m_frame));
     ExitKado();
+    EXPECT_TRUE(m_kado->Exceptions().empty());
+}
+
+// An installer's Restart Manager closes programs that hold its files, in every session,
+// with the end-of-session messages and ENDSESSION_CLOSEAPP: Kado ends as on "E&xit".
+TEST_F(KadoLifecycle, RestartManagerCloseEndsItCleanly) {
+    StartKado();
+    ASSERT_EQ(WaitForTrayState(143), 143u);
+    EXPECT_NE(::SendMessageA(m_frame, WM_QUERYENDSESSION, 0, ENDSESSION_CLOSEAPP), 0)
+        << "Kado refused to close";
+    ::SendMessageA(m_frame, WM_ENDSESSION, TRUE, ENDSESSION_CLOSEAPP);
+    ASSERT_TRUE(m_kado->WaitForExit(5000)) << "Kado still runs after the Restart Manager's close";
+    EXPECT_EQ(m_kado->ExitCode(), 0u);
+    EXPECT_EQ(WaitForTrayState(0), 0u) << "the icon outlived the program";
     EXPECT_TRUE(m_kado->Exceptions().empty());
 }
 
