@@ -1,13 +1,18 @@
 #!/usr/bin/env bash
 # Builds one installer package from a build's programs with wixl, signing Kado.exe,
-# KadoCmd.exe and the package with osslsigncode when a certificate is given.
-#   make_package.sh ARCH VERSION BIN_DIR HELP_FILE ACTION_DLL OUTPUT [CERT KEY]
-# ARCH is x86 or x64; CERT and KEY are PEM files (empty or absent: unsigned).
+# KadoCmd.exe, the custom action's DLL and the package with osslsigncode when a
+# certificate is given.
+#   make_package.sh ARCH VERSION BIN_DIR HELP_FILE ACTION_DLL OUTPUT [CERT KEY [TSA_URL]]
+# ARCH is x86 or x64; CERT and KEY are PEM files (empty or absent: unsigned). TSA_URL, an
+# RFC 3161 time-stamp authority, timestamps each signature, so that it stays valid after
+# the certificate expires.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-[ $# -ge 6 ] || { sed -n 2,5p "$0" >&2; exit 2; }
+[ $# -ge 6 ] || { sed -n 2,8p "$0" >&2; exit 2; }
 arch="$1" version="$2" bin="$3" help="$4" action="$5" out="$6"
-cert="${7:-}" key="${8:-}"
+cert="${7:-}" key="${8:-}" tsa="${9:-}"
+timestamp=()
+[ -z "$tsa" ] || timestamp=(-ts "$tsa")
 if [ -n "$cert" ] && [ -z "$key" ]; then
   echo "make_package: a certificate needs its key" >&2; exit 2
 fi
@@ -16,7 +21,7 @@ stage="$(mktemp -d "${out%.msi}.stage.XXXXXX")"
 trap 'rm -rf "$stage"' EXIT
 
 sign() {  # sign FILE: signs it in place
-  osslsigncode sign -certs "$cert" -key "$key" -h sha256 -n "Tovani" \
+  osslsigncode sign -certs "$cert" -key "$key" -h sha256 -n "Tovani" "${timestamp[@]}" \
     -in "$1" -out "$1.signed" >/dev/null
   mv "$1.signed" "$1"
 }
@@ -29,6 +34,7 @@ cp "$here/../tray/res/icons/app.ico" "$stage/Kado.ico"
 if [ -n "$cert" ]; then
   sign "$stage/Kado.exe"
   sign "$stage/KadoCmd.exe"
+  sign "$stage/KadoSetup.dll"
 fi
 
 # wixl notes every non-advertised shortcut as "unimplemented", though it writes them
