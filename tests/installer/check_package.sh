@@ -23,6 +23,10 @@ has_row() { rows "$1" | grep -Fx -- "$2" >/dev/null; }
 check "summary names the $platform platform" \
   "msiinfo suminfo '$msi' | grep -Fx 'Template: $platform;1033' >/dev/null"
 check "per-machine" "has_row Property 'ALLUSERS|1'"
+# Windows will not start an unsigned uiAccess Kado: such a package says so in its name.
+signed() { msiinfo streams "$msi" | grep -Fx $'\005DigitalSignature' >/dev/null; }
+check "named -unsigned exactly when it has no signature" \
+  "if signed; then [[ '$msi' != *-unsigned.msi ]]; else [[ '$msi' == *-unsigned.msi ]]; fi"
 
 # Directory: [Program Files]\Vantor\Tovani and the Start menu folder.
 check "Vantor under the platform's Program Files" "has_row Directory 'VendorDir|$program_files|Vantor'"
