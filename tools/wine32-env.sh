@@ -68,6 +68,6 @@ kado32_stop() {
   local pid
   pid="$(kado32_holder)"
   [ -n "$pid" ] || return 0
-  nsenter --preserve-credentials -U -m -t "$pid" -- /usr/lib/wine/wineserver -k 2>/dev/null || true
+  (kado32_exec /usr/lib/wine/wineserver -k 2>/dev/null) || true
   while kill -0 "$pid" 2>/dev/null; do sleep 0.2; done
 }
