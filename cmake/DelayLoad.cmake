@@ -5,7 +5,16 @@
 # The delay-load import library must come before the ordinary one and after every
 # library that calls into it, so it goes at the head of the directory's standard
 # libraries, which the linker sees last.
+#
+# x86_64 only: the i686 linker discards the code of an import library member when no
+# symbol reference reaches it, and the load thunks of a dlltool delay library are
+# reached only through their address-table slots, which do not count. The slots stay 0
+# and the first call into the library jumps to address 0, so the i686 build imports these
+# libraries at start-up (tests/check_i686.sh catches such slots).
 function(kado_delay_load)
+  if(NOT CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
+    return()
+  endif()
   foreach(dll ${ARGN})
     string(REGEX REPLACE "\\.dll$" "" base ${dll})
     set(lib ${CMAKE_BINARY_DIR}/delaylib/lib${base}_delay.a)

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Static checks of the 32-bit deliverables, which cannot run on these machines:
-# the right machine type, the vendor-compatible export, no runtime DLL to ship, and EC
-# calls that leave the stack balanced whichever calling convention the library uses.
+# Static checks of the 32-bit deliverables: the right machine type, the
+# vendor-compatible export, no runtime DLL to ship, import slots that are filled before
+# the code calls through them, and EC calls that leave the stack balanced whichever
+# calling convention the library uses.
 set -euo pipefail
 bin="${1:?usage: check_i686.sh BIN_DIR}"
 objdump=i686-w64-mingw32-objdump
@@ -14,6 +15,8 @@ for f in Kado.exe KadoCmd.exe HwqxSim.exe HWQX.dll KadoSetup.dll; do
   check "$f is a PE32 i386 image" "$objdump -f '$bin/$f' | grep 'file format pei-i386' >/dev/null"
   check "$f needs no MinGW runtime DLL" \
     "! $objdump -p '$bin/$f' | grep -i -E 'DLL Name: (libgcc|libstdc|libwinpthread)' >/dev/null"
+  check "$f: every import slot is bound at load or by a delay-load thunk" \
+    "'$(dirname "$0")/import_slots.py' $objdump i686-w64-mingw32-nm '$bin/$f'"
 done
 check "HWQX.dll exports HWQXEvaluate undecorated" \
   "$objdump -p '$bin/HWQX.dll' | grep -E '^\s+\[ *[0-9]+\] HWQXEvaluate$' >/dev/null"

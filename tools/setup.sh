@@ -36,3 +36,5 @@ if [ ${#missing[@]} -gt 0 ]; then
   $sudo apt-get update -qq >&2
   $sudo apt-get install -y -qq "${missing[@]}" >&2
 fi
+# The 32-bit Wine that runs the i686 build, unpacked into a cache of its own.
+"$(dirname "$0")/wine32.sh" >/dev/null

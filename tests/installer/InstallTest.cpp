@@ -1,4 +1,5 @@
-// The x64 package as an administrator deploys it and a user meets it: silent install,
+// The build's package (x64, or x86 from the i686 build) as an administrator deploys it and
+// a user meets it: silent install,
 // the installed programs run, an upgrade in place, and an uninstall that leaves nothing.
 // Runs in a Wine prefix of its own (own_prefix.sh), so every install starts from a clean
 // machine and nothing reaches the build tree's prefix.
@@ -29,6 +30,15 @@ const char kVersionKey[] = "SOFTWARE\\KADO";
 const char kUninstallKey[] = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall";
 const char* const kProductFiles[] = {"Kado.exe", "KadoCmd.exe", "tvHelp.mht"};
 const char* const kSimulatorFiles[] = {"HWQX.dll", "HwqxSim.exe"};
+// The x86 package installs as 64-bit Windows places 32-bit programs: a 32-bit process is
+// shown that folder as its Program Files, and the 32-bit registry view as HKLM\SOFTWARE.
+#ifdef _WIN64
+const char kProgramFiles[] = "C:\\Program Files\\";
+const char kVersionKeyIn64BitView[] = "SOFTWARE\\KADO";
+#else
+const char kProgramFiles[] = "C:\\Program Files (x86)\\";
+const char kVersionKeyIn64BitView[] = "SOFTWARE\\WOW6432Node\\KADO";
+#endif
 
 std::string WindowsPath(const char* unixPath) {
     std::string path = std::string("Z:") + unixPath;
@@ -68,6 +78,19 @@ std::string MachineValue(const char* key, const char* name) {
         ERROR_SUCCESS)
         return "<absent>";
     return data;
+}
+
+// The version value where 64-bit programs see it.
+std::string VersionIn64BitView() {
+    HKEY h;
+    if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, kVersionKeyIn64BitView, 0, KEY_READ | KEY_WOW64_64KEY,
+                        &h) != ERROR_SUCCESS)
+        return "<absent>";
+    char data[64] = {};
+    DWORD size = sizeof data;
+    LSTATUS status = ::RegGetValueA(h, nullptr, "Version", RRF_RT_REG_SZ, nullptr, data, &size);
+    ::RegCloseKey(h);
+    return status == ERROR_SUCCESS ? data : "<absent>";
 }
 
 bool MachineKeyExists(const char* key) {
@@ -151,7 +174,9 @@ protected:
         for (const char* f : kSimulatorFiles)
             EXPECT_EQ(Exists(m_installDir + "\\" + f), simulator)
                 << f << (simulator ? " is missing" : " is installed without being asked for");
+        EXPECT_EQ(m_installDir.rfind(kProgramFiles, 0), 0u) << m_installDir;
         EXPECT_EQ(MachineValue(kVersionKey, "Version"), version);
+        EXPECT_EQ(VersionIn64BitView(), version);
         EXPECT_EQ(MachineValue(kRunKey, "Kado"), "\"" + m_installDir + "\\Kado.exe\"");
         std::string menu = MenuDir();
         EXPECT_EQ(ShortcutTarget(menu + "\\Kado.lnk"), m_installDir + "\\Kado.exe");

@@ -1,22 +1,33 @@
 #!/usr/bin/env bash
 # Runs a Windows test program in a Wine prefix and on an Xvfb display of its own, both
 # made for this run and removed after it, so that installing and removing packages never
-# touches the build tree's shared prefix.
-#   own_prefix.sh BUILD_TREE PROGRAM [ARGS...]
+# touches the build tree's shared prefix. A 32-bit (x86) program runs under the 32-bit
+# Wine, in a namespace of its own too.
+#   own_prefix.sh BUILD_TREE x86_64|x86 PROGRAM [ARGS...]
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
-tree="$(cd "${1:?usage: own_prefix.sh BUILD_TREE PROGRAM [ARGS...]}" && pwd)"
-shift
+usage="usage: own_prefix.sh BUILD_TREE x86_64|x86 PROGRAM [ARGS...]"
+tree="$(cd "${1:?$usage}" && pwd)"
+arch="${2:?$usage}"
+shift 2
 KADO_BUILD="$(mktemp -d "$tree/own-prefix.XXXXXX")"
 export KADO_BUILD
 # No menu entries or file associations for the Linux desktop from the shortcuts the
 # package creates; no Mono or Gecko installers.
 export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
-. "$root/tools/wine-env.sh"
+if [ "$arch" = x86 ]; then
+  . "$root/tools/wine32-env.sh"
+else
+  . "$root/tools/wine-env.sh"
+fi
 
 cleanup() {
-  /usr/lib/wine/wineserver -k 2>/dev/null || true
-  /usr/lib/wine/wineserver -w 2>/dev/null || true
+  if [ "$arch" = x86 ]; then
+    kado32_stop
+  else
+    /usr/lib/wine/wineserver -k 2>/dev/null || true
+    /usr/lib/wine/wineserver -w 2>/dev/null || true
+  fi
   # The display's own server, found by its lock file: the recorded pid may be a wrapper.
   local n pid server
   if read -r n pid <"$KADO_BUILD/.display" 2>/dev/null &&
@@ -27,5 +38,10 @@ cleanup() {
   rm -rf "$KADO_BUILD"
 }
 trap cleanup EXIT
-kado_wine_ready
-"$WINELOADER" "$@"
+if [ "$arch" = x86 ]; then
+  kado32_start
+  (kado32_exec "$WINELOADER" "$@")
+else
+  kado_wine_ready
+  "$WINELOADER" "$@"
+fi

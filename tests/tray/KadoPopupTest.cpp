@@ -370,7 +370,12 @@ TEST_F(KadoPopup, SpaceDoesNothingEscCancelsAndF1AsksForTheHelpDocument) {
     EXPECT_EQ(Popup(), popup) << "Space pressed a button";
 
     TapVirtualKey(VK_F1);
+    // A 32-bit program on 64-bit Windows is installed in, and looks in, Program Files (x86).
+#ifdef _WIN64
     const std::string help = "OpenHelpFile: C:\\Program Files\\Vantor\\Tovani\\tvHelp.mht";
+#else
+    const std::string help = "OpenHelpFile: C:\\Program Files (x86)\\Vantor\\Tovani\\tvHelp.mht";
+#endif
     EXPECT_TRUE(WaitUntil([&] { return m_kado->HasTraceStartingWith(help); }, 2000))
         << "F1 did not reach the help launcher";
 

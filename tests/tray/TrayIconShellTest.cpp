@@ -78,6 +78,21 @@ TEST(TrayIconShell, AnIconThatIsNoStateIsReadAsNone) {
     EXPECT_EQ(WaitForTrayState(0), 0u);
 }
 
+// The menu runs its own loop inside the callback; a timer there looks for it and, once it
+// is up, counts its items and closes it. A named CALLBACK: a lambda converts only to the
+// default convention, which on i686 is not the timer's.
+static int s_items;
+static bool s_shown;
+static void CALLBACK CountAndCloseMenu(HWND, UINT, UINT_PTR id, DWORD) {
+    HWND menu = ::FindWindowA("#32768", nullptr);
+    if (!menu || !::IsWindowVisible(menu)) return;
+    ::KillTimer(nullptr, id);
+    s_shown = true;
+    s_items = ::GetMenuItemCount(reinterpret_cast<HMENU>(::SendMessageA(menu, MN_GETHMENU, 0, 0)));
+    SaveScreenshot(CaptureScreen(), "tray_menu_open");
+    ::EndMenu();
+}
+
 TEST(TrayIconShell, RightClickOnTheIconOpensTheMenu) {
     CTrayIcon tray(128);
     TrayHost host(tray);
@@ -87,21 +102,9 @@ TEST(TrayIconShell, RightClickOnTheIconOpensTheMenu) {
     RECT icon;
     ASSERT_EQ(ShownTrayState(&icon), 147u);
 
-    static int s_items;
-    static bool s_shown;
     s_items = -1;
     s_shown = false;
-    // The menu runs its own loop inside the callback; a timer there looks for it and,
-    // once it is up, counts its items and closes it.
-    UINT_PTR timer = ::SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR id, DWORD) {
-        HWND menu = ::FindWindowA("#32768", nullptr);
-        if (!menu || !::IsWindowVisible(menu)) return;
-        ::KillTimer(nullptr, id);
-        s_shown = true;
-        s_items = ::GetMenuItemCount(reinterpret_cast<HMENU>(::SendMessageA(menu, MN_GETHMENU, 0, 0)));
-        SaveScreenshot(CaptureScreen(), "tray_menu_open");
-        ::EndMenu();
-    });
+    UINT_PTR timer = ::SetTimer(nullptr, 0, 50, CountAndCloseMenu);
     ClickAt((icon.left + icon.right) / 2, (icon.top + icon.bottom) / 2, true);
     EXPECT_TRUE(WaitUntil([] { return s_shown; })) << "no menu after a right click on the icon";
     ::KillTimer(nullptr, timer);

@@ -160,23 +160,27 @@ TEST_F(TrayIconTest, DoubleClickSendsTheFirstMenuCommandAndOtherEventsNothing) {
     EXPECT_EQ(frame.commands, std::vector<WPARAM>{32771});
 }
 
+// The menu runs its own loop; a timer on the test's thread looks at it and closes it.
+// A named CALLBACK: a lambda converts only to the default convention, which on i686 is
+// not the timer's.
+static HMENU s_shown;
+static int s_default;
+static void CALLBACK ReadAndCloseMenu(HWND, UINT, UINT_PTR, DWORD) {
+    HWND menuWindow = ::FindWindowA("#32768", nullptr);
+    if (menuWindow) {
+        s_shown = reinterpret_cast<HMENU>(::SendMessageA(menuWindow, MN_GETHMENU, 0, 0));
+        if (s_shown) s_default = static_cast<int>(::GetMenuDefaultItem(s_shown, TRUE, 0));
+    }
+    ::EndMenu();
+}
+
 TEST_F(TrayIconTest, RightButtonReleaseShowsTheMenuWithItsDefaultItem) {
     CommandSink frame;
     CTrayIcon tray(128);
     tray.SetCallbackTarget(&frame, WM_TRAY_NOTIFY);
-    static HMENU s_shown;
-    static int s_default;
     s_shown = nullptr;
     s_default = -2;
-    // The menu runs its own loop; a timer on this thread looks at it and closes it.
-    UINT_PTR timer = ::SetTimer(nullptr, 0, 300, [](HWND, UINT, UINT_PTR, DWORD) {
-        HWND menuWindow = ::FindWindowA("#32768", nullptr);
-        if (menuWindow) {
-            s_shown = reinterpret_cast<HMENU>(::SendMessageA(menuWindow, MN_GETHMENU, 0, 0));
-            if (s_shown) s_default = static_cast<int>(::GetMenuDefaultItem(s_shown, TRUE, 0));
-        }
-        ::EndMenu();
-    });
+    UINT_PTR timer = ::SetTimer(nullptr, 0, 300, ReadAndCloseMenu);
     EXPECT_EQ(tray.HandleNotification(128, WM_RBUTTONUP), 1);
     ::KillTimer(nullptr, timer);
     EXPECT_NE(s_shown, nullptr) << "no menu was shown";
