@@ -39,6 +39,15 @@ void PointerLeft(HWND popup, UINT_PTR timerId, bool& tracking) {
     RestartAutoClose(popup, timerId);
 }
 
+void ButtonPointerLeft(HWND popup, UINT_PTR timerId, const MSG& msg) {
+    if (msg.message != WM_MOUSELEAVE || !::IsChild(popup, msg.hwnd)) return;
+    POINT pointer;
+    if (!::GetCursorPos(&pointer)) return;
+    // From one button to another or onto the background the pointer is still over it.
+    HWND under = ::WindowFromPoint(pointer);
+    if (under != popup && !::IsChild(popup, under)) RestartAutoClose(popup, timerId);
+}
+
 void TrackPointer(HWND popup, bool& tracking) {
     if (tracking) return;
     tracking = true;

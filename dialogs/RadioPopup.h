@@ -42,6 +42,11 @@ void StopAutoClose(HWND popup, UINT_PTR timerId);
 void TrackPointer(HWND popup, bool& tracking);
 // WM_MOUSELEAVE: tracking is cleared and the count-down restarted.
 void PointerLeft(HWND popup, UINT_PTR timerId, bool& tracking);
+// Every message taken from the queue: a button's WM_MOUSELEAVE restarts the count-down when
+// the pointer is no longer over the pop-up. Each button tracks the pointer for its own
+// hover look, which ends the pop-up's tracking, so a pointer that reached a button without
+// moving over the background and leaves the pop-up from there is seen only here.
+void ButtonPointerLeft(HWND popup, UINT_PTR timerId, const MSG& msg);
 
 // Paints background 1:1 and, when layout is given, caption as white filled text centred on
 // the layout point (the top centre of the text).

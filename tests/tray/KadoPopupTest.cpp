@@ -213,6 +213,10 @@ TEST_F(KadoPopup, APickWritesItsRadiosInOrderAndTheTrayFollowsBeforeThePopupGoes
         {0x14, {PRESS_LEFT, PRESS_ENTER}, 0x15, {"R BB 14", "W BB 15", "R BB 15", "R BB 15"}, 147,
          "one radio fitted: the arrows stay on its button"},
         {0x15, {PRESS_ENTER}, 0x15, {}, 147, "one radio fitted and on: only closes"},
+        {0x16, {PRESS_ENTER}, 0x17, {"R BB 16", "W BB 17", "R BB 17", "R BB 17"}, 147,
+         "WiFi alone and off, the missing Bluetooth's on-bit set: Enter switches WiFi on"},
+        {0x19, {CLICK_1002}, 0x1B, {"R BB 19", "W BB 1B", "R BB 1B", "R BB 1B"}, 145,
+         "Bluetooth alone and off, the missing WiFi's on-bit set: the click switches it on"},
         {0x0F, {CLICK_1005}, 0x0F, {}, 144, "hard switch off: the button only closes"},
         {0x0F, {PRESS_ENTER}, 0x0F, {}, 144, "hard switch off: Enter only closes"},
     };
