@@ -128,7 +128,7 @@ void CKadoDlg::SetupSkin() {
     } else {
         // One radio: its own button in the middle slot, on the narrow background. The
         // tip stays on one line.
-        AddPopupTip(m_tooltip, m_strTip, m_btn[1], m_bBtPresent ? IDS_HINT_BT_ON : IDS_HINT_WLAN_ON);
+        AddPopupTip(m_tooltip, m_strTip, m_btn[1], m_bBtPresent ? IDS_HINT_BT_ON : IDS_HINT_WLAN_ON, true);
         ReplaceBackground(archive.FindStream(W1X_BACKGROUND));
         m_nSelected = 0;
         // The missing radio's on-bit says nothing: its slot does not exist here.

@@ -10,8 +10,9 @@
 
 const SkinArchive& PopupSkinArchive() { return static_cast<CKadoApp*>(AfxGetApp())->m_skinArchive; }
 
-void AddPopupTip(CToolTipCtrl& tooltip, CString& scratch, CWnd& tool, UINT id) {
+void AddPopupTip(CToolTipCtrl& tooltip, CString& scratch, CWnd& tool, UINT id, bool oneLine) {
     scratch.LoadString(id);
+    for (int at; oneLine && (at = scratch.Find("\n")) >= 0;) scratch = scratch.Mid(0, at) + " " + scratch.Mid(at + 1);
     tooltip.AddTool(&tool, scratch);
 }
 

@@ -20,8 +20,9 @@ enum : int { POPUP_TIP_WIDTH = 260 };
 enum : UINT { POPUP_AUTO_CLOSE_MS = 4000 };
 
 // Registers tool with the tip text of string id; scratch holds the text while the control
-// copies it.
-void AddPopupTip(CToolTipCtrl& tooltip, CString& scratch, CWnd& tool, UINT id);
+// copies it. oneLine joins the text's lines with blanks: a tip control without a maximum
+// width shows a single line on Windows, but Wine's breaks it at every line feed.
+void AddPopupTip(CToolTipCtrl& tooltip, CString& scratch, CWnd& tool, UINT id, bool oneLine = false);
 
 // Names window for assistive technology with the text of string id. Screen readers read a
 // window's text as its name; the pop-ups have no caption and their buttons are owner-drawn,
