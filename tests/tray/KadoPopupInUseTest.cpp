@@ -2,13 +2,14 @@
 // works in another program while a pop-up is open.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "tests/support/Files.h"
 #include "tests/support/Input.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/tray/KadoFixture.h"
+#include "tests/tray/KeyWitnessRun.h"
 
 namespace {
 
@@ -90,12 +91,8 @@ TEST_F(KadoPopupInUse, KeysTypedIntoTheProgramInFrontAreThatProgramsAlone) {
     WiggleAt({onPopup.x, onPopup.y + 80}, 500);
 
     // Another program comes to the front and takes the keyboard.
-    HANDLE ready = ::CreateEventA(nullptr, TRUE, FALSE, "KeyWitnessReady");
-    ProcessOptions o;
-    o.timeoutMs = 90000;  // beyond the witness's own 60 s
-    RunningProcess witness(BinDir() + "\\KeyWitness.exe", {}, o);
-    ASSERT_EQ(::WaitForSingleObject(ready, 10000), WAIT_OBJECT_0) << "the witness did not start";
-    ::CloseHandle(ready);
+    std::unique_ptr<RunningProcess> witness = StartKeyWitness();
+    ASSERT_NE(witness, nullptr) << "the witness did not start";
     HWND window = ::FindWindowA("KeyWitness", nullptr);
     ASSERT_TRUE(WaitUntil([&] { return ::GetForegroundWindow() == window; }, 2000))
         << "the witness did not come to the front";
@@ -119,7 +116,7 @@ TEST_F(KadoPopupInUse, KeysTypedIntoTheProgramInFrontAreThatProgramsAlone) {
     ASSERT_TRUE(WaitForHookAtFrame());
 
     ::PostMessageA(window, WM_CLOSE, 0, 0);
-    const ProcessResult seen = witness.Wait();
+    const ProcessResult seen = witness->Wait();
     EXPECT_FALSE(seen.timedOut);
     // Every key typed while it was in front reached the witness's window as typed.
     const std::string typed = "msg 1C 0 0\nmsg 1C 0 1\nmsg 4D 0 0\nmsg 4D 0 1\n"
