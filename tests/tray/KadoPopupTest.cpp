@@ -432,7 +432,8 @@ TEST_F(KadoPopup, TheSwitchOffPopupClosesOnSpaceAndOnTheRefreshKeysReleaseAndF1A
 
     // Space presses its button like a click: it closes, and nothing is read or written.
     TapVirtualKey(VK_SPACE);
-    EXPECT_TRUE(WaitForPopupGone()) << "Space did not press the button";
+    // Well within the count-down that would close it anyway.
+    EXPECT_TRUE(WaitForPopupGone(1500)) << "Space did not press the button";
     EXPECT_EQ(Log().size(), calls) << "something reached the EC";
     EXPECT_EQ(Refreshes(), refreshes);
     ASSERT_TRUE(WaitForHookAtFrame());
@@ -443,7 +444,7 @@ TEST_F(KadoPopup, TheSwitchOffPopupClosesOnSpaceAndOnTheRefreshKeysReleaseAndF1A
     ASSERT_NE(popup, nullptr);
     const size_t watched = RefreshesWatched();
     SendScanKey(SCAN_REFRESH, false, true);
-    EXPECT_TRUE(WaitForPopupGone()) << "the refresh key's release did not close it";
+    EXPECT_TRUE(WaitForPopupGone(1500)) << "the refresh key's release did not close it";
     EXPECT_EQ(PopupAtRefreshes(watched), std::vector<bool>{true});
     EXPECT_EQ(Register(), 0x0F);
     ExitKado();
