@@ -120,6 +120,7 @@ void CKadoDlg::SetupSkin() {
         const ThreeButtonLook look = ChooseThreeButtonLook(m_bWlanOn, m_bBtOn);
         for (int i = 0; i < 3; ++i) m_btn[i].SetImage(archive.FindStream(look.pictures[i]));
         m_nSelected = look.firstSelection;
+        m_nCurrent = look.current;
         m_choices[0] = ChoiceBothOn;
         m_choices[1] = ChoiceWlanOnly;
         m_choices[2] = ChoiceBtOnly;
@@ -127,9 +128,11 @@ void CKadoDlg::SetupSkin() {
     } else {
         // One radio: its own button in the middle slot, on the narrow background. The
         // tip stays on one line.
-        AddPopupTip(m_tooltip, m_strTip, m_btn[1], m_bBtPresent ? IDS_HINT_BT_ON : IDS_HINT_WLAN_ON);
+        AddPopupTip(m_tooltip, m_strTip, m_btn[1], m_bBtPresent ? IDS_HINT_BT_ON : IDS_HINT_WLAN_ON, true);
         ReplaceBackground(archive.FindStream(W1X_BACKGROUND));
         m_nSelected = 0;
+        // The missing radio's on-bit says nothing: its slot does not exist here.
+        m_nCurrent = (m_bBtPresent ? m_bBtOn : m_bWlanOn) ? 0 : SLOT_NONE;
         m_choices[0] = m_bBtPresent ? ChoiceBtOnly : ChoiceWlanOnly;
         m_nButtons = 1;
         // The image list gives the middle button the WLAN picture.
@@ -141,7 +144,6 @@ void CKadoDlg::SetupSkin() {
         m_btn[2].ShowWindow(SW_HIDE);
         m_btn[1].ShowWindow(SW_SHOW);
     }
-    m_nCurrent = (!m_bWlanOn && !m_bBtOn) ? SLOT_NONE : m_nSelected;
 }
 
 UINT CKadoDlg::SlotCaption(int slot) const {
@@ -231,6 +233,12 @@ LRESULT CKadoDlg::OnTimer(WPARAM id, LPARAM) {
 }
 
 LRESULT CKadoDlg::OnScanHookKey(WPARAM flags, LPARAM scanCode) {
+    // The hook sees the keys typed into every program: while another one is in front they
+    // are its keys, except the hotkey, which brings the pop-up back, and the refresh key.
+    const bool hotkey = scanCode == SCAN_RADIO_DIALOG && (flags & LLKHF_EXTENDED);
+    if (!hotkey && scanCode != SCAN_REFRESH && ::GetForegroundWindow() != m_hWnd) return 1;
+    // Activation alone leaves a pop-up behind another program's window.
+    if (hotkey && !(flags & LLKHF_UP)) ::SetForegroundWindow(m_hWnd);
     ::SetActiveWindow(m_hWnd);
     if (flags & LLKHF_UP) return 1;
     switch (scanCode) {
@@ -241,7 +249,7 @@ LRESULT CKadoDlg::OnScanHookKey(WPARAM flags, LPARAM scanCode) {
             RefreshSelection(false, MOVE_RIGHT);
             break;
         case SCAN_RADIO_DIALOG:
-            if (flags & LLKHF_EXTENDED) RefreshSelection(false, MOVE_RIGHT);
+            if (hotkey) RefreshSelection(false, MOVE_RIGHT);
             break;
         case SCAN_ENTER:
             ApplySelection();
@@ -261,6 +269,7 @@ BOOL CKadoDlg::PreTranslateMessage(MSG* msg) {
     m_tooltip.RelayEvent(msg);
     if (IsDialogManagerKey(*msg)) return TRUE;
     if (msg->message == WM_MOUSEMOVE) StopAutoClose(m_hWnd, TIMER_AUTO_CLOSE);
+    ButtonPointerLeft(m_hWnd, TIMER_AUTO_CLOSE, *msg);
     if (HasThreeButtons() && msg->message == WM_MOUSEHOVER) {
         const int id = ::GetDlgCtrlID(msg->hwnd);
         for (int slot = 0; slot < 3; ++slot) {

@@ -9,7 +9,8 @@
 // the keyboard focus starts on the highlighted button, and every move of the highlight
 // raises the focus event that screen readers announce.
 //
-// Keys arrive from the keyboard hook as WM_SCANHOOK_KEY while the pop-up holds the hook.
+// Keys arrive from the keyboard hook as WM_SCANHOOK_KEY while the pop-up holds the hook; the
+// arrows and Enter act only while the pop-up is the foreground window.
 // The radio state is read once, when the pop-up opens. UI thread only; the object lives on
 // its opener's stack for one DoModal.
 #include <windows.h>

@@ -115,6 +115,7 @@ LRESULT CSwitchOffDlg::OnScanHookKey(WPARAM flags, LPARAM scanCode) {
 BOOL CSwitchOffDlg::PreTranslateMessage(MSG* msg) {
     m_tooltip.RelayEvent(msg);
     if (msg->message == WM_MOUSEMOVE) StopAutoClose(m_hWnd, TIMER_AUTO_CLOSE);
+    ButtonPointerLeft(m_hWnd, TIMER_AUTO_CLOSE, *msg);
     return CTPDialog::PreTranslateMessage(msg);
 }
 

@@ -10,8 +10,9 @@
 
 const SkinArchive& PopupSkinArchive() { return static_cast<CKadoApp*>(AfxGetApp())->m_skinArchive; }
 
-void AddPopupTip(CToolTipCtrl& tooltip, CString& scratch, CWnd& tool, UINT id) {
+void AddPopupTip(CToolTipCtrl& tooltip, CString& scratch, CWnd& tool, UINT id, bool oneLine) {
     scratch.LoadString(id);
+    for (int at; oneLine && (at = scratch.Find("\n")) >= 0;) scratch = scratch.Mid(0, at) + " " + scratch.Mid(at + 1);
     tooltip.AddTool(&tool, scratch);
 }
 
@@ -37,6 +38,15 @@ void StopAutoClose(HWND popup, UINT_PTR timerId) { ::KillTimer(popup, timerId); 
 void PointerLeft(HWND popup, UINT_PTR timerId, bool& tracking) {
     tracking = false;
     RestartAutoClose(popup, timerId);
+}
+
+void ButtonPointerLeft(HWND popup, UINT_PTR timerId, const MSG& msg) {
+    if (msg.message != WM_MOUSELEAVE || !::IsChild(popup, msg.hwnd)) return;
+    POINT pointer;
+    if (!::GetCursorPos(&pointer)) return;
+    // From one button to another or onto the background the pointer is still over it.
+    HWND under = ::WindowFromPoint(pointer);
+    if (under != popup && !::IsChild(popup, under)) RestartAutoClose(popup, timerId);
 }
 
 void TrackPointer(HWND popup, bool& tracking) {

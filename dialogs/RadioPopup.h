@@ -20,8 +20,9 @@ enum : int { POPUP_TIP_WIDTH = 260 };
 enum : UINT { POPUP_AUTO_CLOSE_MS = 4000 };
 
 // Registers tool with the tip text of string id; scratch holds the text while the control
-// copies it.
-void AddPopupTip(CToolTipCtrl& tooltip, CString& scratch, CWnd& tool, UINT id);
+// copies it. oneLine joins the text's lines with blanks: a tip control without a maximum
+// width shows a single line on Windows, but Wine's breaks it at every line feed.
+void AddPopupTip(CToolTipCtrl& tooltip, CString& scratch, CWnd& tool, UINT id, bool oneLine = false);
 
 // Names window for assistive technology with the text of string id. Screen readers read a
 // window's text as its name; the pop-ups have no caption and their buttons are owner-drawn,
@@ -42,6 +43,11 @@ void StopAutoClose(HWND popup, UINT_PTR timerId);
 void TrackPointer(HWND popup, bool& tracking);
 // WM_MOUSELEAVE: tracking is cleared and the count-down restarted.
 void PointerLeft(HWND popup, UINT_PTR timerId, bool& tracking);
+// Every message taken from the queue: a button's WM_MOUSELEAVE restarts the count-down when
+// the pointer is no longer over the pop-up. Each button tracks the pointer for its own
+// hover look, which ends the pop-up's tracking, so a pointer that reached a button without
+// moving over the background and leaves the pop-up from there is seen only here.
+void ButtonPointerLeft(HWND popup, UINT_PTR timerId, const MSG& msg);
 
 // Paints background 1:1 and, when layout is given, caption as white filled text centred on
 // the layout point (the top centre of the text).

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 // The image file handle some events hand to the debugger, which is to close it.
 static void CloseEventFile(const DEBUG_EVENT& ev) {
@@ -92,6 +93,7 @@ void TracedProcess::Record(const DEBUG_EVENT& ev, DWORD& status) {
             ::ReadProcessMemory(m_hProcess, info.lpDebugStringData, &text[0], text.size(), &got);
             text.resize(strnlen(text.c_str(), got));
             m_traces.push_back(text);
+            if (m_watch) m_watch(text);
             break;
         }
         case EXCEPTION_DEBUG_EVENT: {
@@ -149,6 +151,11 @@ bool TracedProcess::WaitForCount(const std::string& text, size_t n, DWORD timeou
 std::vector<DWORD> TracedProcess::Exceptions() const {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_exceptions;
+}
+
+void TracedProcess::Watch(std::function<void(const std::string&)> watch) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_watch = std::move(watch);
 }
 
 bool TracedProcess::WaitForExit(DWORD timeoutMs) {

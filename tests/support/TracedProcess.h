@@ -46,6 +46,11 @@ public:
     bool WaitForCount(const std::string& text, size_t n, DWORD timeoutMs) const;
     // Exception codes the program raised, in order.
     std::vector<DWORD> Exceptions() const;
+    // Calls watch with every later trace on the serving thread, while the program is still
+    // stopped in its OutputDebugString call: what watch sees of the program's windows is
+    // their state at that moment. watch must not call this object nor wait for the
+    // program; an empty one ends the watching.
+    void Watch(std::function<void(const std::string&)> watch);
 
     // Waits for the program's end; false after timeoutMs (the program then still runs).
     bool WaitForExit(DWORD timeoutMs);
@@ -65,6 +70,7 @@ private:
     mutable std::condition_variable m_changed;
     std::vector<std::string> m_traces;
     std::vector<DWORD> m_exceptions;
+    std::function<void(const std::string&)> m_watch;
     bool m_bLaunched = false, m_bExited = false;
     DWORD m_exitCode = 0;
     DWORD m_pid = 0;

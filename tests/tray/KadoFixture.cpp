@@ -33,13 +33,13 @@ BOOL CALLBACK MatchWindow(HWND hWnd, LPARAM param) {
     return FALSE;
 }
 
+}  // namespace
+
 HWND FindTopLevel(DWORD pid, const char* cls, bool visibleOnly) {
     WindowSearch s{pid, cls, visibleOnly, nullptr};
     ::EnumWindows(MatchWindow, reinterpret_cast<LPARAM>(&s));
     return s.found;
 }
-
-}  // namespace
 
 HWND FindFrame(DWORD pid) { return FindTopLevel(pid, KADO_WINDOW_CLASS, false); }
 

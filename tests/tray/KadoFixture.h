@@ -22,6 +22,9 @@ const WORD SCAN_HOTKEY = 0x04, SCAN_REFRESH = 0x71, SCAN_ENTER = 0x1C, SCAN_LEFT
 // Where the pointer waits: out of the pop-ups' way, and off the tray icon.
 const POINT kRestingPointer = {980, 40};
 
+// A top-level window of class cls: of process pid (of any process for 0), and visible
+// unless any state will do; or null.
+HWND FindTopLevel(DWORD pid, const char* cls, bool visibleOnly);
 // The top-level KADO_WINDOW_CLASS window of process pid (of any process for 0), or null.
 HWND FindFrame(DWORD pid = 0);
 HWND WaitForFrame(DWORD pid, DWORD timeoutMs);

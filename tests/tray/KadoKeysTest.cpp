@@ -4,12 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "core/KadoContract.h"
-#include "tests/support/Files.h"
 #include "tests/support/Input.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/tray/KadoFixture.h"
+#include "tests/tray/KeyWitnessRun.h"
 
 namespace {
 
@@ -94,12 +95,9 @@ TEST_F(KadoKeys, EveryKeyStillReachesTheOtherPrograms) {
                         {0x04, false}, {0x1E, false}, {0x04, true}};
     // What a second program sees of the keys, with or without the tray program running.
     auto witness = [&](bool withKado) -> std::string {
-        HANDLE ready = ::CreateEventA(nullptr, TRUE, FALSE, "KeyWitnessReady");
-        ProcessOptions o;
-        o.timeoutMs = 90000;  // beyond the witness's own 60 s
-        RunningProcess seen(BinDir() + "\\KeyWitness.exe", {}, o);
-        EXPECT_EQ(::WaitForSingleObject(ready, 10000), WAIT_OBJECT_0) << "the witness did not start";
-        ::CloseHandle(ready);
+        std::unique_ptr<RunningProcess> seen = StartKeyWitness();
+        EXPECT_NE(seen, nullptr) << "the witness did not start";
+        if (!seen) return std::string();
         size_t refreshes = 0;
         if (withKado) {
             // Started after the witness, so its hook runs first: a key it swallowed
@@ -127,7 +125,7 @@ TEST_F(KadoKeys, EveryKeyStillReachesTheOtherPrograms) {
             EXPECT_EQ(::GetForegroundWindow(), window) << "the witness did not get the keyboard back";
         }
         TapScanKey(0x58, false);  // F12 ends the witness
-        ProcessResult r = seen.Wait();
+        ProcessResult r = seen->Wait();
         EXPECT_FALSE(r.timedOut);
         if (withKado) ExitKado();
         std::string text;

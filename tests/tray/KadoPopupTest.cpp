@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,14 @@
 #include "tests/tray/PopupPictures.h"
 
 namespace {
+
+// What the help launcher traces as F1 reaches it. A 32-bit program on 64-bit Windows is
+// installed in, and looks in, Program Files (x86).
+#ifdef _WIN64
+const char kHelpTrace[] = "OpenHelpFile: C:\\Program Files\\Vantor\\Tovani\\tvHelp.mht";
+#else
+const char kHelpTrace[] = "OpenHelpFile: C:\\Program Files (x86)\\Vantor\\Tovani\\tvHelp.mht";
+#endif
 
 class KadoPopup : public KadoTest {
 protected:
@@ -119,7 +128,31 @@ protected:
         std::printf("[ picture  ] %s\n", SaveScreenshot(shown, "popup_" + name).c_str());
     }
 
+    // From now on, records at each refresh of the frame, as it happens, whether a pop-up
+    // is shown at that moment.
+    void WatchRefreshes() {
+        const DWORD pid = m_kado->ProcessId();
+        m_kado->Watch([this, pid](const std::string& trace) {
+            if (trace != kRefreshTrace) return;
+            std::lock_guard<std::mutex> lock(m_watchMutex);
+            m_popupAtRefresh.push_back(FindPopup(pid) != nullptr);
+        });
+    }
+    // Of each refresh recorded from the first-th on: whether a pop-up was shown.
+    std::vector<bool> PopupAtRefreshes(size_t first) {
+        std::lock_guard<std::mutex> lock(m_watchMutex);
+        return std::vector<bool>(m_popupAtRefresh.begin() + static_cast<std::ptrdiff_t>(
+                                                               std::min(first, m_popupAtRefresh.size())),
+                                 m_popupAtRefresh.end());
+    }
+    size_t RefreshesWatched() {
+        std::lock_guard<std::mutex> lock(m_watchMutex);
+        return m_popupAtRefresh.size();
+    }
+
     PopupPictures m_pictures;
+    std::mutex m_watchMutex;
+    std::vector<bool> m_popupAtRefresh;
 };
 
 struct LookCase {
@@ -213,16 +246,21 @@ TEST_F(KadoPopup, APickWritesItsRadiosInOrderAndTheTrayFollowsBeforeThePopupGoes
         {0x14, {PRESS_LEFT, PRESS_ENTER}, 0x15, {"R BB 14", "W BB 15", "R BB 15", "R BB 15"}, 147,
          "one radio fitted: the arrows stay on its button"},
         {0x15, {PRESS_ENTER}, 0x15, {}, 147, "one radio fitted and on: only closes"},
+        {0x16, {PRESS_ENTER}, 0x17, {"R BB 16", "W BB 17", "R BB 17", "R BB 17"}, 147,
+         "WiFi alone and off, the missing Bluetooth's on-bit set: Enter switches WiFi on"},
+        {0x19, {CLICK_1002}, 0x1B, {"R BB 19", "W BB 1B", "R BB 1B", "R BB 1B"}, 145,
+         "Bluetooth alone and off, the missing WiFi's on-bit set: the click switches it on"},
         {0x0F, {CLICK_1005}, 0x0F, {}, 144, "hard switch off: the button only closes"},
         {0x0F, {PRESS_ENTER}, 0x0F, {}, 144, "hard switch off: Enter only closes"},
     };
     StartKado();
+    WatchRefreshes();
     for (const PickCase& k : cases) {
         SCOPED_TRACE(k.what);
         SetRegister(k.before);
         HWND popup = OpenPopupByHotkey();
         ASSERT_NE(popup, nullptr);
-        const size_t calls = Log().size(), refreshes = Refreshes();
+        const size_t calls = Log().size(), refreshes = Refreshes(), watched = RefreshesWatched();
         for (Step step : k.steps) {
             switch (step) {
                 case PRESS_ENTER: TapScanKey(SCAN_ENTER, false); break;
@@ -241,6 +279,8 @@ TEST_F(KadoPopup, APickWritesItsRadiosInOrderAndTheTrayFollowsBeforeThePopupGoes
         ASSERT_TRUE(WaitForPopupGone());
         // The frame was sent its refresh and answered before the pop-up closed.
         EXPECT_EQ(Refreshes(), refreshes + (k.ecCalls.empty() ? 0 : 1));
+        // Seen as it happened: the pop-up was still there when the frame read the radios.
+        EXPECT_EQ(PopupAtRefreshes(watched), std::vector<bool>(k.ecCalls.empty() ? 0 : 1, true));
         ASSERT_TRUE(WaitForHookAtFrame());
         std::vector<std::string> log = Log();
         log.erase(log.begin(), log.begin() + static_cast<std::ptrdiff_t>(std::min(calls, log.size())));
@@ -351,9 +391,11 @@ TEST_F(KadoPopup, OneAtATimeTheHotkeyMovesTheRefreshKeyClosesAndTheHookComesBack
         << "the caption did not change";
 
     // The refresh key: the frame has read the radios before the pop-up is gone.
+    WatchRefreshes();
     TapScanKey(SCAN_REFRESH, false);
     ASSERT_TRUE(WaitForPopupGone());
     EXPECT_EQ(Refreshes(), refreshes + 1);
+    EXPECT_EQ(PopupAtRefreshes(0), std::vector<bool>{true}) << "the refresh came after the pop-up had gone";
     EXPECT_EQ(Register(), 0x1F) << "the refresh key applied the selection";
     EXPECT_TRUE(WaitForHookAtFrame()) << "the hook did not come back to the frame";
     ExitKado();
@@ -370,19 +412,46 @@ TEST_F(KadoPopup, SpaceDoesNothingEscCancelsAndF1AsksForTheHelpDocument) {
     EXPECT_EQ(Popup(), popup) << "Space pressed a button";
 
     TapVirtualKey(VK_F1);
-    // A 32-bit program on 64-bit Windows is installed in, and looks in, Program Files (x86).
-#ifdef _WIN64
-    const std::string help = "OpenHelpFile: C:\\Program Files\\Vantor\\Tovani\\tvHelp.mht";
-#else
-    const std::string help = "OpenHelpFile: C:\\Program Files (x86)\\Vantor\\Tovani\\tvHelp.mht";
-#endif
-    EXPECT_TRUE(WaitUntil([&] { return m_kado->HasTraceStartingWith(help); }, 2000))
+    EXPECT_TRUE(WaitUntil([&] { return m_kado->HasTraceStartingWith(kHelpTrace); }, 2000))
         << "F1 did not reach the help launcher";
 
     TapVirtualKey(VK_ESCAPE);
     EXPECT_TRUE(WaitForPopupGone());
     EXPECT_EQ(Log().size(), calls) << "something reached the EC";
     EXPECT_EQ(Register(), 0x1F);
+    ExitKado();
+}
+
+TEST_F(KadoPopup, TheSwitchOffPopupClosesOnSpaceAndOnTheRefreshKeysReleaseAndF1AsksForHelp) {
+    SetRegister(0x0F);
+    StartKado();
+    WatchRefreshes();
+    HWND popup = OpenPopupByHotkey();
+    ASSERT_NE(popup, nullptr);
+    ASSERT_EQ(::GetForegroundWindow(), popup) << "the pop-up does not have the keyboard";
+    const size_t calls = Log().size(), refreshes = Refreshes();
+    TapVirtualKey(VK_F1);
+    EXPECT_TRUE(WaitUntil([&] { return m_kado->HasTraceStartingWith(kHelpTrace); }, 2000))
+        << "F1 did not reach the help launcher";
+    EXPECT_EQ(Popup(), popup) << "F1 closed the pop-up";
+
+    // Space presses its button like a click: it closes, and nothing is read or written.
+    TapVirtualKey(VK_SPACE);
+    // Well within the count-down that would close it anyway.
+    EXPECT_TRUE(WaitForPopupGone(1500)) << "Space did not press the button";
+    EXPECT_EQ(Log().size(), calls) << "something reached the EC";
+    EXPECT_EQ(Refreshes(), refreshes);
+    ASSERT_TRUE(WaitForHookAtFrame());
+
+    // The refresh key's release alone (its press went elsewhere, or the hard switch was
+    // turned while it was held): the frame reads the radios while the pop-up is still there.
+    popup = OpenPopupByHotkey();
+    ASSERT_NE(popup, nullptr);
+    const size_t watched = RefreshesWatched();
+    SendScanKey(SCAN_REFRESH, false, true);
+    EXPECT_TRUE(WaitForPopupGone(1500)) << "the refresh key's release did not close it";
+    EXPECT_EQ(PopupAtRefreshes(watched), std::vector<bool>{true});
+    EXPECT_EQ(Register(), 0x0F);
     ExitKado();
 }
 
