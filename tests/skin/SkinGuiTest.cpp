@@ -243,7 +243,7 @@ TEST_F(SkinGuiTest, ShowsTheBackgroundInItsShapeAndEachButtonsLookAsTheMouseDoes
 
         // Hover on 1001.
         const POINT c0 = Centre(ButtonOnScreen(o, 0));
-        MoveMouseTo(c0.x, c0.y);
+        EXPECT_TRUE(witness.Deliver(hWnd, {WM_MOUSEMOVE}, [&] { MoveMouseTo(c0.x, c0.y); }));
         EXPECT_EQ(CellOnScreen(o, 0, 1), 1) << "hover";
         EXPECT_EQ(CellOnScreen(o, 1, 1), 1) << "highlight mark stays";
         Save("skin_dialog_hover", area);
