@@ -160,11 +160,13 @@ protected:
     }
     static POINT Centre(const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; }
 
-    // The strip cell button i shows on screen, waiting up to a second for want.
+    // The strip cell button i shows on screen, waiting up to three seconds for want: the
+    // hover look comes from a system timer, which on a loaded machine (or under an
+    // emulator) may take more than a second to fire.
     int CellOnScreen(POINT origin, int i, int want) {
         const RECT r = ButtonOnScreen(origin, i);
         int cell = -1;
-        WaitUntil([&] { return (cell = MatchCell(CaptureScreen(&r), m_strips[i], kCellW)) == want; }, 1000);
+        WaitUntil([&] { return (cell = MatchCell(CaptureScreen(&r), m_strips[i], kCellW)) == want; }, 3000);
         return cell;
     }
 
