@@ -195,15 +195,17 @@ TEST_F(KadoLifecycle, MissingRadioLibraryShowsTheBoxBeforeAnyIcon) {
 
 TEST_F(KadoLifecycle, ACloseRequestDuringStartUpIsKeptUntilTheFrameIsUp) {
     // Every EC call waits, so the start-up's read holds the frame for a while between its
-    // creation (when a close run finds it) and its hand-over to the notify thread.
+    // creation (when a close run finds it) and its hand-over to the notify thread. The wait
+    // outlasts the start of the close run, which takes about two seconds under the
+    // emulator that runs the 32-bit suite.
     m_kado = std::make_unique<TracedProcess>(BinDir() + "\\Kado.exe", std::vector<std::string>{},
-                                             Options({{"HWQX_SIM_DELAY_MS", "1500"}}));
+                                             Options({{"HWQX_SIM_DELAY_MS", "5000"}}));
     ASSERT_TRUE(m_kado->Started());
     m_frame = WaitForFrame(m_kado->ProcessId(), 10000);
     ASSERT_NE(m_frame, nullptr);
     RunAgain({"Close"});
     EXPECT_FALSE(m_kado->Exited()) << "the close came after the start-up";
-    ASSERT_TRUE(m_kado->WaitForExit(10000)) << "the close request was dropped";
+    ASSERT_TRUE(m_kado->WaitForExit(20000)) << "the close request was dropped";
     EXPECT_EQ(m_kado->ExitCode(), 0u);
     EXPECT_EQ(m_kado->Count("CKadoApp: close request kept until start-up is complete"), 1u);
     EXPECT_TRUE(m_kado->Exceptions().empty());
