@@ -120,8 +120,17 @@ TEST_F(KadoKeys, EveryKeyStillReachesTheOtherPrograms) {
             EXPECT_NE(popup, nullptr);
             if (popup) CancelPopup(popup);
             SyncWithFrame();  // the launcher has finished: the witness's input is its own again
-            ::SetForegroundWindow(window);
-            WaitUntil([&] { return ::GetForegroundWindow() == window; }, 1000);
+            // The pop-up's end reaches the display server after the frame has answered, and
+            // its focus events may take the foreground again a moment later: between F12's
+            // press and its release, when the release then went elsewhere. So the witness
+            // must keep the foreground for a while before F12 goes.
+            const auto keeps = [&] {
+                ::SetForegroundWindow(window);
+                return WaitUntil([&] { return ::GetForegroundWindow() == window; }, 1000) &&
+                       !WaitUntil([&] { return ::GetForegroundWindow() != window; }, 300);
+            };
+            for (int tries = 0; tries < 5 && !keeps(); ++tries) {
+            }
             EXPECT_EQ(::GetForegroundWindow(), window) << "the witness did not get the keyboard back";
         }
         TapScanKey(0x58, false);  // F12 ends the witness
