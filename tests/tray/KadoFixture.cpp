@@ -41,6 +41,17 @@ HWND FindTopLevel(DWORD pid, const char* cls, bool visibleOnly) {
     return s.found;
 }
 
+RECT WindowRect(HWND hWnd) {
+    RECT r = {};
+    ::GetWindowRect(hWnd, &r);
+    return r;
+}
+
+POINT CentreOf(HWND hWnd) {
+    const RECT r = WindowRect(hWnd);
+    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
 HWND FindFrame(DWORD pid) { return FindTopLevel(pid, KADO_WINDOW_CLASS, false); }
 
 HWND WaitForFrame(DWORD pid, DWORD timeoutMs) {
@@ -68,6 +79,11 @@ void EndStrayTrayPrograms() {
 void KadoTest::SetUp() {
     EndStrayTrayPrograms();
     SetRegister(0x1F);
+}
+
+void KadoPointerTest::SetUp() {
+    KadoTest::SetUp();
+    MoveMouseTo(kRestingPointer.x, kRestingPointer.y);
 }
 
 void KadoTest::TearDown() {

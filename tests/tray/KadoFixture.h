@@ -28,6 +28,9 @@ HWND FindTopLevel(DWORD pid, const char* cls, bool visibleOnly);
 // The top-level KADO_WINDOW_CLASS window of process pid (of any process for 0), or null.
 HWND FindFrame(DWORD pid = 0);
 HWND WaitForFrame(DWORD pid, DWORD timeoutMs);
+// A window's rectangle on the screen, and its centre.
+RECT WindowRect(HWND hWnd);
+POINT CentreOf(HWND hWnd);
 // A radio pop-up of process pid (a visible dialog window of its own), or null.
 HWND FindPopup(DWORD pid);
 // Ends every tray program still running in the desktop (a test that failed half-way).
@@ -67,5 +70,11 @@ protected:
 
     std::unique_ptr<TracedProcess> m_kado;
     HWND m_frame = nullptr;
+};
+
+// The pop-up tests: each starts with the pointer at its resting place, out of the way.
+class KadoPointerTest : public KadoTest {
+protected:
+    void SetUp() override;
 };
 

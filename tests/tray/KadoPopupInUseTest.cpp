@@ -13,19 +13,8 @@
 
 namespace {
 
-class KadoPopupInUse : public KadoTest {
+class KadoPopupInUse : public KadoPointerTest {
 protected:
-    void SetUp() override {
-        KadoTest::SetUp();
-        MoveMouseTo(kRestingPointer.x, kRestingPointer.y);
-    }
-
-    static POINT CentreOf(HWND hWnd) {
-        RECT r = {};
-        ::GetWindowRect(hWnd, &r);
-        return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-    }
-
     // Keeps the pointer moving by a pixel or two around p for ms.
     static void WiggleAt(POINT p, DWORD ms) {
         for (DWORD t = 0; t < ms; t += 250) {

@@ -27,19 +27,8 @@ const char kHelpTrace[] = "OpenHelpFile: C:\\Program Files\\Vantor\\Tovani\\tvHe
 const char kHelpTrace[] = "OpenHelpFile: C:\\Program Files (x86)\\Vantor\\Tovani\\tvHelp.mht";
 #endif
 
-class KadoPopup : public KadoTest {
+class KadoPopup : public KadoPointerTest {
 protected:
-    void SetUp() override {
-        KadoTest::SetUp();
-        MoveMouseTo(kRestingPointer.x, kRestingPointer.y);
-    }
-
-    static RECT WindowRect(HWND hWnd) {
-        RECT r = {};
-        ::GetWindowRect(hWnd, &r);
-        return r;
-    }
-
     // The cell of its strip a button of the pop-up shows on screen; -1 for none.
     int ShownCell(HWND popup, const ButtonLook& b) const {
         const RECT r = WindowRect(::GetDlgItem(popup, b.id));

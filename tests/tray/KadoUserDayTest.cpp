@@ -52,12 +52,6 @@ int Steps() {
     return steps ? std::atoi(steps) : 12;
 }
 
-POINT CentreOf(HWND hWnd) {
-    RECT r = {};
-    ::GetWindowRect(hWnd, &r);
-    return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
-}
-
 }  // namespace
 
 class KadoUserDay : public KadoTest {
