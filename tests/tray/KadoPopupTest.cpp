@@ -29,17 +29,17 @@ const char kHelpTrace[] = "OpenHelpFile: C:\\Program Files (x86)\\Vantor\\Tovani
 
 class KadoPopup : public KadoPointerTest {
 protected:
-    // The cell of its strip a button of the pop-up shows on screen; -1 for none.
-    int ShownCell(HWND popup, const ButtonLook& b) const {
-        const RECT r = WindowRect(::GetDlgItem(popup, b.id));
-        return MatchCell(CaptureScreen(&r), m_pictures.Strip(b.strip), 75, 2);
+    // The cell of its strip a button shows in a picture of the whole pop-up; -1 for none.
+    int ShownCell(const Pixels& shown, const ButtonLook& b) const {
+        return MatchCell(Crop(shown, b.at.x, b.at.y, 75, 64), m_pictures.Strip(b.strip), 75, 2);
     }
 
     // Waits up to two seconds until every button shows its expected cell.
     bool ButtonsShow(HWND popup, const std::vector<ButtonLook>& buttons) const {
         return WaitUntil([&] {
+            const Pixels shown = Shown(popup);
             return std::all_of(buttons.begin(), buttons.end(),
-                               [&](const ButtonLook& b) { return ShownCell(popup, b) == b.cell; });
+                               [&](const ButtonLook& b) { return ShownCell(shown, b) == b.cell; });
         });
     }
 
@@ -66,8 +66,7 @@ protected:
         ::DeleteObject(shape);
         ::DeleteObject(expected);
 
-        // Each button in its place, showing its strip; the others hidden.
-        EXPECT_TRUE(ButtonsShow(popup, buttons)) << "the buttons do not show their pictures";
+        // Each button in its place; the others hidden.
         for (const ButtonLook& b : buttons) {
             HWND button = ::GetDlgItem(popup, b.id);
             const RECT br = WindowRect(button);
@@ -76,21 +75,28 @@ protected:
             EXPECT_EQ(br.top - r.top, b.at.y) << b.id;
             EXPECT_EQ(br.right - br.left, 75) << b.id;
             EXPECT_EQ(br.bottom - br.top, 64) << b.id;
-            EXPECT_EQ(ShownCell(popup, b), b.cell) << b.id << " should show " << b.strip << " cell " << b.cell;
         }
         for (int id : hidden) EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(popup, id))) << id;
 
-        // The background painted 1:1 over black where neither a button nor the caption is,
-        // and the white caption line in its box. The dialog paints after it has answered, so
-        // a busy machine may show the pop-up's first look a moment later.
+        // In one picture of the pop-up: each button showing its strip's cell, the background
+        // painted 1:1 over black where neither a button nor the caption is, and the white
+        // caption line in its box. The dialog paints after it has answered, and the buttons
+        // paint after it, so the look is taken once it has settled.
         const Pixels background = m_pictures.OverBlack(layout.background);
         HRGN inside = m_pictures.AlphaRegion(layout.background);
         Pixels shown;
+        std::vector<int> cells;
         int differing = 0, compared = 0, caption = 0;
+        // A pop-up that closes meanwhile (by itself, after a while) leaves its last picture
+        // taken while it was still shown.
         auto look = [&] {
-            shown = Shown(popup);
+            Pixels now = Shown(popup);
+            if (!::IsWindowVisible(popup) || now.width != background.width || now.height != background.height)
+                return false;
+            shown = std::move(now);
             differing = compared = 0;
-            if (shown.width != background.width || shown.height != background.height) return false;
+            cells.clear();
+            for (const ButtonLook& b : buttons) cells.push_back(ShownCell(shown, b));
             for (int y = 0; y < shown.height; ++y) {
                 for (int x = 0; x < shown.width; ++x) {
                     const POINT p = {x, y};
@@ -106,12 +112,16 @@ protected:
                 }
             }
             caption = CaptionPixels(shown, background, layout.captionBox);
+            for (size_t i = 0; i < buttons.size(); ++i)
+                if (cells[i] != buttons[i].cell) return false;
             return differing < compared / 100 && caption > 40;
         };
         WaitUntil(look, 5000, 100);
         ::DeleteObject(inside);
         ASSERT_EQ(shown.width, background.width);
         ASSERT_EQ(shown.height, background.height);
+        for (size_t i = 0; i < buttons.size(); ++i)
+            EXPECT_EQ(cells[i], buttons[i].cell) << buttons[i].id << " should show " << buttons[i].strip;
         EXPECT_LT(differing, compared / 100) << differing << " of " << compared << " background pixels differ";
         EXPECT_GT(caption, 40) << "no caption";
         std::printf("[ picture  ] %s\n", SaveScreenshot(shown, "popup_" + name).c_str());
