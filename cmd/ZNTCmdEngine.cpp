@@ -5,7 +5,7 @@
 #include "cmd/CommandLine.h"
 #include "core/EcLibrary.h"
 #include "core/KadoContract.h"
-#include "core/Trace.h"
+#include "framework/Trace.h"
 
 static bool IsOnCharacter(const CString& s) { return s == "1"; }
 

@@ -1,7 +1,7 @@
 #include "core/EcLibrary.h"
 
-#include "core/Trace.h"
 #include "framework/AfxMessageBox.h"
+#include "framework/Trace.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -4,8 +4,8 @@
 #include "core/EcLibrary.h"
 #include "core/KadoContract.h"
 #include "core/NamedMutexLock.h"
-#include "core/Trace.h"
 #include "framework/AfxWait.h"
+#include "framework/Trace.h"
 
 // A holder keeps the cycle lock for two EC calls only; without it after this long the cycle
 // goes on unlocked, as the EC itself would allow.

@@ -1,13 +1,12 @@
 #include "dialogs/CKadoDlg.h"
 
 #include "core/KadoContract.h"
-#include "core/Trace.h"
+#include "dialogs/HelpFile.h"
 #include "dialogs/RadioPopup.h"
 #include "framework/CWinApp.h"
-#include "skin/SkinArchive.h"
-#include "tray/HelpFile.h"
-#include "tray/ScanHook.h"
-#include "tray/res/resource.h"
+#include "framework/Trace.h"
+#include "ui/ScanHook.h"
+#include "ui/res/resource.h"
 
 IMPLEMENT_DYNAMIC(CKadoDlg, CTPDialog)
 
@@ -77,8 +76,8 @@ bool IsDialogManagerKey(const MSG& msg) {
 
 }  // namespace
 
-CKadoDlg::CKadoDlg(CWnd* parent)
-    : CTPDialog(IDD_KADO_DIALOG, parent, PopupSkinArchive().FindStream(W3X_BACKGROUND)) {}
+CKadoDlg::CKadoDlg(const SkinArchive& skins, CWnd* parent)
+    : CTPDialog(IDD_KADO_DIALOG, parent, skins.FindStream(W3X_BACKGROUND)), m_skins(skins) {}
 
 CKadoDlg::~CKadoDlg() = default;
 
@@ -110,15 +109,14 @@ void CKadoDlg::ReadRadioState() { StoreRadioFlags(m_controller.ReadFlags(), *thi
 
 void CKadoDlg::SetupSkin() {
     if (!m_bWlanPresent && !m_bBtPresent) return;
-    const SkinArchive& archive = PopupSkinArchive();
     for (int i = 0; i < 3; ++i)
-        LoadControlSkin(&m_btn[i], BUTTON_IDS[i], archive, BUTTON_IMAGES, BUTTON_POSITIONS);
+        LoadControlSkin(&m_btn[i], BUTTON_IDS[i], m_skins, BUTTON_IMAGES, BUTTON_POSITIONS);
 
     if (HasThreeButtons()) {
         m_tooltip.SetMaxTipWidth(POPUP_TIP_WIDTH);
         for (int i = 0; i < 3; ++i) AddPopupTip(m_tooltip, m_strTip, m_btn[i], TIP_IDS[i]);
         const ThreeButtonLook look = ChooseThreeButtonLook(m_bWlanOn, m_bBtOn);
-        for (int i = 0; i < 3; ++i) m_btn[i].SetImage(archive.FindStream(look.pictures[i]));
+        for (int i = 0; i < 3; ++i) m_btn[i].SetImage(m_skins.FindStream(look.pictures[i]));
         m_nSelected = look.firstSelection;
         m_nCurrent = look.current;
         m_choices[0] = ChoiceBothOn;
@@ -129,14 +127,14 @@ void CKadoDlg::SetupSkin() {
         // One radio: its own button in the middle slot, on the narrow background. The
         // tip stays on one line.
         AddPopupTip(m_tooltip, m_strTip, m_btn[1], m_bBtPresent ? IDS_HINT_BT_ON : IDS_HINT_WLAN_ON, true);
-        ReplaceBackground(archive.FindStream(W1X_BACKGROUND));
+        ReplaceBackground(m_skins.FindStream(W1X_BACKGROUND));
         m_nSelected = 0;
         // The missing radio's on-bit says nothing: its slot does not exist here.
         m_nCurrent = (m_bBtPresent ? m_bBtOn : m_bWlanOn) ? 0 : SLOT_NONE;
         m_choices[0] = m_bBtPresent ? ChoiceBtOnly : ChoiceWlanOnly;
         m_nButtons = 1;
         // The image list gives the middle button the WLAN picture.
-        if (m_bBtPresent) m_btn[1].SetImage(archive.FindStream(BT_ONLY_PICTURE));
+        if (m_bBtPresent) m_btn[1].SetImage(m_skins.FindStream(BT_ONLY_PICTURE));
         m_btn[1].ShowWindow(SW_HIDE);
         m_btn[1].SetWindowPos(nullptr, ONE_BUTTON_PLACE.x, ONE_BUTTON_PLACE.y, 0, 0,
                               SWP_NOSIZE | SWP_NOZORDER);

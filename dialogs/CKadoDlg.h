@@ -25,7 +25,8 @@
 class CKadoDlg : public CTPDialog {
     DECLARE_DYNAMIC(CKadoDlg)
 
-    explicit CKadoDlg(CWnd* parent = nullptr);
+    // skins: the archive the pop-up draws from, which outlives it.
+    explicit CKadoDlg(const SkinArchive& skins, CWnd* parent = nullptr);
     ~CKadoDlg() override;
 
     BOOL PreTranslateMessage(MSG* msg) override;
@@ -56,6 +57,7 @@ class CKadoDlg : public CTPDialog {
     BOOL m_bBtPresent = FALSE;
     BOOL m_bWlanPresent = FALSE;
     BOOL m_bHardSwitchOn = FALSE;
+    const SkinArchive& m_skins;
     SystemController m_controller;
     CTPButton m_btn[3];
     RadioChoice m_choices[3] = {ChoiceBothOn, ChoiceWlanOnly, ChoiceBtOnly};

@@ -1,12 +1,11 @@
 #include "dialogs/CSwitchOffDlg.h"
 
 #include "core/KadoContract.h"
+#include "dialogs/HelpFile.h"
 #include "dialogs/RadioPopup.h"
 #include "framework/CWinApp.h"
-#include "skin/SkinArchive.h"
-#include "tray/HelpFile.h"
-#include "tray/ScanHook.h"
-#include "tray/res/resource.h"
+#include "ui/ScanHook.h"
+#include "ui/res/resource.h"
 
 IMPLEMENT_DYNAMIC(CSwitchOffDlg, CTPDialog)
 
@@ -50,8 +49,8 @@ SwitchOffLook ChooseLook(bool wlanPresent, bool btPresent) {
 
 }  // namespace
 
-CSwitchOffDlg::CSwitchOffDlg(CWnd* parent)
-    : CTPDialog(IDD_SWITCHOFF_DIALOG, parent, PopupSkinArchive().FindStream(BACKGROUND)) {}
+CSwitchOffDlg::CSwitchOffDlg(const SkinArchive& skins, CWnd* parent)
+    : CTPDialog(IDD_SWITCHOFF_DIALOG, parent, skins.FindStream(BACKGROUND)), m_skins(skins) {}
 
 CSwitchOffDlg::~CSwitchOffDlg() = default;
 
@@ -80,7 +79,7 @@ BOOL CSwitchOffDlg::OnInitDialog() {
 void CSwitchOffDlg::SetupSkin() {
     const RadioFlags radios = m_controller.ReadFlags();
     const SwitchOffLook look = ChooseLook(radios.wlanPresent != 0, radios.btPresent != 0);
-    LoadControlSkin(&m_btn, IDC_BTN_SWITCH_OFF, PopupSkinArchive(), look.imageList, BUTTON_POSITIONS);
+    LoadControlSkin(&m_btn, IDC_BTN_SWITCH_OFF, m_skins, look.imageList, BUTTON_POSITIONS);
     m_strCaption.LoadString(look.caption);
     SetAccessibleName(::GetDlgItem(m_hWnd, IDC_BTN_SWITCH_OFF), look.name);
 }

@@ -16,7 +16,8 @@
 class CSwitchOffDlg : public CTPDialog {
     DECLARE_DYNAMIC(CSwitchOffDlg)
 
-    explicit CSwitchOffDlg(CWnd* parent = nullptr);
+    // skins: the archive the pop-up draws from, which outlives it.
+    explicit CSwitchOffDlg(const SkinArchive& skins, CWnd* parent = nullptr);
     ~CSwitchOffDlg() override;
 
     BOOL PreTranslateMessage(MSG* msg) override;
@@ -27,6 +28,7 @@ class CSwitchOffDlg : public CTPDialog {
     // Gives up the hook and closes with IDOK.
     void Dismiss();
 
+    const SkinArchive& m_skins;
     SystemController m_controller;
     CTPButton m_btn;
     CToolTipCtrl m_tooltip;

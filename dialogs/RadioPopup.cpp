@@ -6,9 +6,6 @@
 #include <vector>
 
 #include "core/KadoContract.h"
-#include "tray/CKadoApp.h"
-
-const SkinArchive& PopupSkinArchive() { return static_cast<CKadoApp*>(AfxGetApp())->m_skinArchive; }
 
 void AddPopupTip(CToolTipCtrl& tooltip, CString& scratch, CWnd& tool, UINT id, bool oneLine) {
     scratch.LoadString(id);

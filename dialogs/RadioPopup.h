@@ -9,11 +9,6 @@
 #include "framework/CToolTipCtrl.h"
 #include "framework/CWnd.h"
 
-class SkinArchive;
-
-// The skin archive of the running tray program, which the pop-ups draw from.
-const SkinArchive& PopupSkinArchive();
-
 // Tooltips wrap at this width, so a two-line tip shows on two lines.
 enum : int { POPUP_TIP_WIDTH = 260 };
 // A pop-up left alone closes after this long.

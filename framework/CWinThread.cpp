@@ -4,7 +4,7 @@
 
 #include <cerrno>
 
-#include "core/Trace.h"
+#include "framework/Trace.h"
 
 IMPLEMENT_DYNAMIC(CWinThread, CCmdTarget)
 

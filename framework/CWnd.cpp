@@ -8,8 +8,8 @@
 #include <string>
 #include <unordered_map>
 
-#include "core/Trace.h"
 #include "framework/CWinApp.h"
+#include "framework/Trace.h"
 
 IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
 

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "core/KadoContract.h"
-#include "core/Trace.h"
+#include "framework/Trace.h"
 
 // Long enough for the tray program to take its icon down and leave its message loop.
 enum : DWORD { CLOSE_WAIT_MS = 10000 };

@@ -30,7 +30,7 @@ sign() {  # sign FILE: signs it in place
 for f in Kado.exe KadoCmd.exe HWQX.dll HwqxSim.exe; do cp "$bin/$f" "$stage/$f"; done
 cp "$help" "$stage/tvHelp.mht"
 cp "$action" "$stage/KadoSetup.dll"
-cp "$here/../tray/res/icons/app.ico" "$stage/Kado.ico"
+cp "$here/../ui/res/icons/app.ico" "$stage/Kado.ico"
 if [ -n "$cert" ]; then
   sign "$stage/Kado.exe"
   sign "$stage/KadoCmd.exe"

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "core/Trace.h"
+#include "framework/Trace.h"
 
 AlphaRegion AlphaRegionByPixel(Gdiplus::Bitmap* image, BYTE key) {
     const UINT width = image ? image->GetWidth() : 0;

@@ -8,8 +8,8 @@
 #include <new>
 #include <vector>
 
-#include "core/Trace.h"
 #include "framework/AfxWait.h"
+#include "framework/Trace.h"
 
 IMPLEMENT_DYNAMIC(CTPButton, CButton)
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/Ownership.h"
-#include "core/Trace.h"
+#include "framework/Trace.h"
 #include "skin/AlphaRegion.h"
 #include "skin/AlphaRegionGdiplus.h"
 #include "skin/CTPButton.h"

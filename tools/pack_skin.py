@@ -2,7 +2,7 @@
 """Packs the dialog skin into the tar archive that is linked into the tray
 program as resource "TAR" 149.
 
-    python3 tools/pack_skin.py OUTPUT.tar tray/res/image
+    python3 tools/pack_skin.py OUTPUT.tar ui/res/image
 
 The reader in the program walks GNU-format headers (magic "ustar  \\0") in
 order and stops at the first other block, so the format, the member order

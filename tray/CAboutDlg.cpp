@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "tray/res/resource.h"
+#include "ui/res/resource.h"
 
 BEGIN_MESSAGE_MAP(CAboutDlg, CDialog)
 END_MESSAGE_MAP()

@@ -11,7 +11,7 @@
 #include "tray/CMainFrame.h"
 #include "tray/CSingleInstance.h"
 #include "tray/NotifyThread.h"
-#include "tray/res/resource.h"
+#include "ui/res/resource.h"
 
 IMPLEMENT_DYNAMIC(CKadoApp, CWinApp)
 

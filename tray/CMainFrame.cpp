@@ -4,14 +4,14 @@
 
 #include "core/EcLibrary.h"
 #include "core/KadoContract.h"
-#include "core/Trace.h"
 #include "framework/CWinApp.h"
+#include "framework/Trace.h"
 #include "tray/CKadoApp.h"
 #include "tray/HotkeyAction.h"
 #include "tray/RadioDialogLauncher.h"
 #include "tray/SessionReaction.h"
 #include "tray/TrayState.h"
-#include "tray/res/resource.h"
+#include "ui/res/resource.h"
 
 IMPLEMENT_DYNAMIC(CMainFrame, CFrameWnd)
 

@@ -14,7 +14,7 @@
 #include "tray/CAppKit.h"
 #include "tray/CChildView.h"
 #include "tray/CTrayIcon.h"
-#include "tray/ScanHook.h"
+#include "ui/ScanHook.h"
 
 // What GetCurrentStatus found.
 enum : int {

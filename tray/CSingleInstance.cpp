@@ -1,6 +1,6 @@
 #include "tray/CSingleInstance.h"
 
-#include "core/Trace.h"
+#include "framework/Trace.h"
 
 BOOL CSingleInstance::IsFirstInstance(LPCSTR name) {
     HANDLE mutex = ::CreateMutexA(nullptr, TRUE, name);

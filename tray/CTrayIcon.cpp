@@ -1,7 +1,7 @@
 #include "tray/CTrayIcon.h"
 
-#include "core/Trace.h"
 #include "framework/CWinApp.h"
+#include "framework/Trace.h"
 
 IMPLEMENT_DYNAMIC(CTrayIcon, CCmdTarget)
 

@@ -3,6 +3,7 @@
 #include "dialogs/CKadoDlg.h"
 #include "dialogs/CSwitchOffDlg.h"
 #include "framework/AfxMessageBox.h"
+#include "tray/CKadoApp.h"
 #include "tray/CMainFrame.h"
 
 // The dialog being run, so that the program can close it before it ends.
@@ -16,9 +17,11 @@ static INT_PTR RunModal(CDialog& dialog) {
 }
 
 void RunRadioDialog(int status, CAppKit& appKit) {
+    // The pop-ups draw from the skin archive the program loaded at its start.
+    const SkinArchive& skins = static_cast<CKadoApp*>(AfxGetApp())->m_skinArchive;
     switch (status) {
         case STATUS_SWITCH_ON: {
-            CKadoDlg dialog;
+            CKadoDlg dialog(skins);
             appKit.ForceForeground();
             appKit.AttachForegroundInput();
             if (RunModal(dialog) == -1)
@@ -26,7 +29,7 @@ void RunRadioDialog(int status, CAppKit& appKit) {
             break;
         }
         case STATUS_SWITCH_OFF: {
-            CSwitchOffDlg dialog;
+            CSwitchOffDlg dialog(skins);
             RunModal(dialog);
             break;
         }

@@ -1,6 +1,6 @@
 #include "tray/TrayState.h"
 
-#include "tray/res/resource.h"
+#include "ui/res/resource.h"
 
 // Each state number is also the icon's and the tip's resource id: the two lists must agree.
 static_assert(TRAY_BOTH_ON == IDI_BOTH_ON && TRAY_BOTH_OFF == IDI_BOTH_OFF, "tray state ids");

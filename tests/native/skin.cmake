@@ -2,7 +2,7 @@
 # Included from tests/native/CMakeLists.txt.
 
 set(KADO_SKIN_TESTS ${CMAKE_CURRENT_LIST_DIR}/skin)
-set(KADO_SKIN_IMAGES ${KADO_ROOT}/tray/res/image)
+set(KADO_SKIN_IMAGES ${KADO_ROOT}/ui/res/image)
 set(KADO_SKIN_FIXTURES ${CMAKE_BINARY_DIR}/skin-fixtures)
 
 # Debian's own interpreter: it has python3-pil, which the PNG fixtures need.

@@ -19,7 +19,7 @@
 #include "tests/support/Files.h"
 #include "tests/support/GdiplusSession.h"
 #include "tests/support/ProcessRunner.h"
-#include "tray/res/resource.h"
+#include "ui/res/resource.h"
 
 namespace {
 

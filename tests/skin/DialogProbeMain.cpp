@@ -9,7 +9,7 @@
 #include "tests/skin/ShippedArchive.h"
 #include "tests/skin/SkinTestDialog.h"
 #include "tests/support/GdiplusSession.h"
-#include "tray/res/resource.h"
+#include "ui/res/resource.h"
 
 int main() {
     GdiplusSession gdiplus;

@@ -17,7 +17,7 @@
 #include "tests/skin/SkinTestSupport.h"
 #include "tests/support/GdiplusSession.h"
 #include "tests/support/TempDir.h"
-#include "tray/res/resource.h"
+#include "ui/res/resource.h"
 
 namespace {
 

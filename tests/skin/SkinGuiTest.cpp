@@ -22,7 +22,7 @@
 #include "tests/support/Input.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/WaitUntil.h"
-#include "tray/res/resource.h"
+#include "ui/res/resource.h"
 
 namespace {
 

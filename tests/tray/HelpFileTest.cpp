@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tray/HelpFile.h"
+#include "dialogs/HelpFile.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "tests/support/Screenshot.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/tray/KadoFixture.h"
-#include "tray/res/resource.h"
+#include "ui/res/resource.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 // Not used by the checks, which name every id by number: compiled here to keep
 // the header valid C++ as well as resource-compiler input.
 #include "tests/support/ShippedSkinMembers.h"
-#include "tray/res/resource.h"
+#include "ui/res/resource.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ Bytes RawResource(LPCSTR type, LPCSTR name) {
     return data ? Bytes(data, data + ::SizeofResource(Self(), found)) : Bytes();
 }
 
-// A file of tray/res in the source tree, seen from Wine through its drive Z:.
+// A file of ui/res in the source tree, seen from Wine through its drive Z:.
 Bytes ReadSourceFile(const std::string& relative) {
     std::string path = std::string("Z:") + KADO_RES_DIR + "/" + relative;
     Bytes data;

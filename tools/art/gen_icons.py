@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Generate the tray program's icons in tray/res/icons/.
+"""Generate the tray program's icons in ui/res/icons/.
 
   app.ico        icon group 128: 256, 48, 32, 24 and 16 px, each in 4, 8 and
                  32 bits per pixel. The three 256 px images are PNG-compressed

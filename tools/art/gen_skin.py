@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Draws the pop-up dialog skin of the tray program into tray/res/image/.
+"""Draws the pop-up dialog skin of the tray program into ui/res/image/.
 
 Writes the six 4-cell button strips (24-bit BMP), the dialog backgrounds
 (RGBA PNG whose alpha channel is the window shape) and the seven button
@@ -638,7 +638,7 @@ def generate(out_dir):
 
 def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    ap.add_argument("--out", default=DEFAULT_OUT, help="output folder (default: tray/res/image)")
+    ap.add_argument("--out", default=DEFAULT_OUT, help="output folder (default: ui/res/image)")
     ap.add_argument("--check", action="store_true", help="only check the existing files")
     ap.add_argument("--preview", metavar="DIR", help="also write preview sheets to DIR")
     args = ap.parse_args()

@@ -1,4 +1,4 @@
-#include "core/Trace.h"
+#include "framework/Trace.h"
 
 #include <cstdarg>
 #include <cstdio>

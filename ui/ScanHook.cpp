@@ -1,7 +1,7 @@
-#include "tray/ScanHook.h"
+#include "ui/ScanHook.h"
 
 #include "core/KadoContract.h"
-#include "core/Trace.h"
+#include "framework/Trace.h"
 
 HHOOK ScanHook::s_hHook = nullptr;
 HWND ScanHook::s_hwndTarget = nullptr;

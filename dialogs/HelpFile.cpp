@@ -1,10 +1,10 @@
-#include "tray/HelpFile.h"
+#include "dialogs/HelpFile.h"
 
 #include <shellapi.h>
 #include <shlobj.h>
 
-#include "core/Trace.h"
 #include "framework/CString.h"
+#include "framework/Trace.h"
 
 HRESULT(WINAPI* HelpShell::s_pfnGetFolderPath)(HWND, int, HANDLE, DWORD, LPSTR) =
     ::SHGetFolderPathA;
