@@ -243,8 +243,12 @@ TEST_F(SkinGuiTest, ShowsTheBackgroundInItsShapeAndEachButtonsLookAsTheMouseDoes
         WaitUntil([&] { return WrongPixels(desktop, area, false) == 0; }, 2000);
         EXPECT_EQ(WrongPixels(desktop, area, true), 0);
 
-        // Hover on 1001.
+        // Hover on 1001, reached as a hand moves: a last short move after the long one.
+        // After a jump across the screen, Wine under load may read the pointer where it
+        // was and end the button's tracking with a leave the moment its hover has come.
         const POINT c0 = Centre(ButtonOnScreen(o, 0));
+        EXPECT_TRUE(witness.Deliver(hWnd, {WM_MOUSEMOVE}, [&] { MoveMouseTo(c0.x - 2, c0.y); }));
+        ::Sleep(300);
         EXPECT_TRUE(witness.Deliver(hWnd, {WM_MOUSEMOVE}, [&] { MoveMouseTo(c0.x, c0.y); }));
         EXPECT_EQ(CellOnScreen(o, 0, 1), 1) << "hover";
         EXPECT_EQ(CellOnScreen(o, 1, 1), 1) << "highlight mark stays";
