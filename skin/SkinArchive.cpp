@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+// Every held member by its stream. GUI thread only, as the archives are.
+static std::map<IStream*, SkinMember*> s_membersByStream;
+
 DWORD SkinMember::GetSize() const {
     uint32_t nSize = 0;
     return TarReadSize(m_byHeader, nSize) ? nSize : 0;
@@ -25,10 +28,15 @@ void SkinArchive::CopyMember(const TarEntry& entry, SkinMember& member) {
         return;
     }
     std::memcpy(member.m_pData, entry.pData, entry.nSize);
+    s_membersByStream[member.m_pStream] = &member;
 }
 
 void SkinArchive::Release(SkinMember& member) {
+    // The picture may read its stream again (the frames of a multi-frame image): first.
+    delete member.m_pDecoded;
+    member.m_pDecoded = nullptr;
     if (member.m_pStream) {
+        s_membersByStream.erase(member.m_pStream);
         member.m_pStream->Release();
         member.m_pStream = nullptr;
     }
@@ -70,6 +78,11 @@ IStream* SkinArchive::FindStream(const std::string& name) const {
 const SkinMember* SkinArchive::FindMember(const std::string& name) const {
     const auto it = m_mapMembers.find(name);
     return it == m_mapMembers.end() ? nullptr : &it->second;
+}
+
+SkinMember* SkinArchive::MemberOfStream(IStream* stream) {
+    const auto it = s_membersByStream.find(stream);
+    return it == s_membersByStream.end() ? nullptr : it->second;
 }
 
 void SkinArchive::ReleaseAll() {
