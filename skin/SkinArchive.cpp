@@ -2,8 +2,13 @@
 
 #include <cstring>
 
-// Every held member by its stream. GUI thread only, as the archives are.
-static std::map<IStream*, SkinMember*> s_membersByStream;
+// Every held member by its stream. GUI thread only, as the archives are. Never destroyed:
+// an archive that is a static object (the application's) releases its members while the
+// program ends, in no fixed order with this file's statics.
+static std::map<IStream*, SkinMember*>& MembersByStream() {
+    static auto* s_pMembers = new std::map<IStream*, SkinMember*>;
+    return *s_pMembers;
+}
 
 DWORD SkinMember::GetSize() const {
     uint32_t nSize = 0;
@@ -28,7 +33,7 @@ void SkinArchive::CopyMember(const TarEntry& entry, SkinMember& member) {
         return;
     }
     std::memcpy(member.m_pData, entry.pData, entry.nSize);
-    s_membersByStream[member.m_pStream] = &member;
+    MembersByStream()[member.m_pStream] = &member;
 }
 
 void SkinArchive::Release(SkinMember& member) {
@@ -36,7 +41,7 @@ void SkinArchive::Release(SkinMember& member) {
     delete member.m_pDecoded;
     member.m_pDecoded = nullptr;
     if (member.m_pStream) {
-        s_membersByStream.erase(member.m_pStream);
+        MembersByStream().erase(member.m_pStream);
         member.m_pStream->Release();
         member.m_pStream = nullptr;
     }
@@ -81,8 +86,9 @@ const SkinMember* SkinArchive::FindMember(const std::string& name) const {
 }
 
 SkinMember* SkinArchive::MemberOfStream(IStream* stream) {
-    const auto it = s_membersByStream.find(stream);
-    return it == s_membersByStream.end() ? nullptr : it->second;
+    const std::map<IStream*, SkinMember*>& members = MembersByStream();
+    const auto it = members.find(stream);
+    return it == members.end() ? nullptr : it->second;
 }
 
 void SkinArchive::ReleaseAll() {

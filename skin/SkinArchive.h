@@ -13,7 +13,8 @@
 //   bytes, such as the skin list reader; also borrowed, valid until ReleaseAll.
 // - MemberOfStream finds the member a stream belongs to, so that the image decoder can
 //   keep one decoded picture per member (m_pDecoded): the bytes of a member never change
-//   while it is held, so that picture cannot go stale. It goes with the member.
+//   while it is held, so that picture cannot go stale. It goes with the member, so an
+//   archive whose members were decoded is released before GDI+ shuts down.
 //
 // GUI thread only; no lock guards the map or the streams.
 #include <windows.h>
