@@ -144,13 +144,28 @@ inline void EndSideBySide(SideBySide& s) {
 
 struct Figures {
     double median, low, high;
+    double p10, p25, p75, p90;
 };
+
+// The q-quantile (0..1) of sorted v, between the two nearest ranks: the median of an even
+// count is the mean of the middle two.
+inline double Quantile(const std::vector<double>& v, double q) {
+    const double at = q * static_cast<double>(v.size() - 1);
+    const size_t below = static_cast<size_t>(at);
+    if (below + 1 >= v.size()) return v.back();
+    return v[below] + (at - static_cast<double>(below)) * (v[below + 1] - v[below]);
+}
 
 inline Figures Summarise(std::vector<double> v) {
     std::sort(v.begin(), v.end());
-    size_t n = v.size();
-    double median = n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-    return {median, v.front(), v.back()};
+    return {Quantile(v, 0.5), v.front(), v.back(), Quantile(v, 0.1), Quantile(v, 0.25), Quantile(v, 0.75),
+            Quantile(v, 0.9)};
+}
+
+// One line of a distribution, for tables of runs that spread widely.
+inline void PrintDistribution(const char* name, const Figures& f) {
+    printf("%-9s %7.1f %7.1f %7.1f %7.1f %7.1f %7.1f %7.1f\n", name, f.low, f.p10, f.p25, f.median, f.p75, f.p90,
+           f.high);
 }
 
 // One row of bench/all.sh's table: the job, both medians, their ratio and the target.

@@ -10,6 +10,7 @@
 // are delivered to it here as the window messages the system sends. Each pop-up is closed
 // with the refresh key (scan 0x71; with "esc", with Esc by virtual-key code), then a fixed
 // pause lets the hook return to the frame (and the desktop settle) before the next turn.
+// The runs spread widely, so both distributions are printed, not only their medians.
 #include "bench/Baselines.h"
 #include "bench/BenchKado.h"
 #include "bench/KadoPopupWindow.h"
@@ -140,9 +141,11 @@ int main(int argc, char** argv) {
     }
     const Figures o = Summarise(tOurs), b = Summarise(tBase);
     printf("runs: %zu Kado, %zu baseline, alternating (%d failed)\n", tOurs.size(), tBase.size(), failed);
-    printf("baseline, hotkey to plain dialog visible: median %.1f ms (min %.1f, max %.1f)\n", b.median, b.low, b.high);
-    printf("Kado, hotkey to pop-up visible:           median %.1f ms (min %.1f, max %.1f)\n", o.median, o.low, o.high);
-    printf("ratio (Kado / baseline):                  %.2f\n", o.median / b.median);
+    printf("hotkey to pop-up visible, ms (baseline: a plain dialog of the same size)\n");
+    printf("%-9s %7s %7s %7s %7s %7s %7s %7s\n", "", "min", "p10", "p25", "median", "p75", "p90", "max");
+    PrintDistribution("baseline", b);
+    PrintDistribution("Kado", o);
+    printf("ratio of medians (Kado / baseline): %.2f\n", o.median / b.median);
     PrintRow("hotkey to pop-up visible (state 1F)", o.median, b.median, "ms", "<= 1.3");
     return failed ? 2 : 0;
 }

@@ -10,6 +10,7 @@
 
 #include "framework/AfxWait.h"
 #include "framework/Trace.h"
+#include "skin/SkinArchive.h"
 
 IMPLEMENT_DYNAMIC(CTPButton, CButton)
 
@@ -53,7 +54,23 @@ struct CTPButton::Animation {
     const UniqueHandle hWake;  // set to cut the worker's frame wait short and end it
 };
 
-Gdiplus::Bitmap* DecodeSkinImage(IStream* stream) {
+namespace {
+
+// The frames along the image's first dimension: 0 when it has none, 1 for a still image.
+UINT FrameCount(Gdiplus::Image* image) {
+    const UINT dimensions = image->GetFrameDimensionsCount();
+    if (dimensions == 0) return 0;
+    std::vector<GUID> list;
+    try {
+        list.resize(dimensions);
+    } catch (const std::bad_alloc&) {
+        return 0;
+    }
+    if (image->GetFrameDimensionsList(list.data(), dimensions) != Gdiplus::Ok) return 0;
+    return image->GetFrameCount(&list[0]);
+}
+
+Gdiplus::Bitmap* DecodeStream(IStream* stream) {
     IStream* clone = nullptr;
     if (stream && SUCCEEDED(stream->Clone(&clone)) && clone) {
         LARGE_INTEGER start = {};
@@ -69,6 +86,31 @@ Gdiplus::Bitmap* DecodeSkinImage(IStream* stream) {
               static_cast<unsigned long>(sizeof(Gdiplus::Bitmap)));
     if (clone) clone->Release();
     return bitmap;
+}
+
+// A copy of a still picture with pixels, or null: a multi-frame image keeps a decoder of
+// its own, which its animation moves from frame to frame.
+Gdiplus::Bitmap* CopyOfStill(Gdiplus::Bitmap* picture) {
+    if (!picture || picture->GetWidth() == 0 || FrameCount(picture) > 1) return nullptr;
+    const Gdiplus::Rect all(0, 0, static_cast<INT>(picture->GetWidth()), static_cast<INT>(picture->GetHeight()));
+    Gdiplus::Bitmap* copy = picture->Clone(all, picture->GetPixelFormat());
+    if (copy && copy->GetLastStatus() != Gdiplus::Ok) {
+        delete copy;
+        copy = nullptr;
+    }
+    return copy;
+}
+
+}  // namespace
+
+Gdiplus::Bitmap* DecodeSkinImage(IStream* stream) {
+    // Every opening of a pop-up asks for the same archive members again: a copy of the one
+    // decoded picture costs a fraction of decoding (bench/popup_latency.sh).
+    SkinMember* member = SkinArchive::MemberOfStream(stream);
+    if (!member) return DecodeStream(stream);
+    if (!member->m_pDecoded) member->m_pDecoded = DecodeStream(stream);
+    if (Gdiplus::Bitmap* copy = CopyOfStill(member->m_pDecoded)) return copy;
+    return DecodeStream(stream);
 }
 
 CTPButton::CTPButton() = default;
@@ -117,16 +159,7 @@ void CTPButton::MeasureImage(int cells) {
 }
 
 void CTPButton::StartAnimationIfFramed() {
-    const UINT dimensions = m_pImage->GetFrameDimensionsCount();
-    if (dimensions == 0) return;
-    std::vector<GUID> list;
-    try {
-        list.resize(dimensions);
-    } catch (const std::bad_alloc&) {
-        return;
-    }
-    if (m_pImage->GetFrameDimensionsList(list.data(), dimensions) != Gdiplus::Ok) return;
-    const UINT frames = m_pImage->GetFrameCount(&list[0]);
+    const UINT frames = FrameCount(m_pImage);
     if (frames < 2) return;
 
     UniqueMalloc<Gdiplus::PropertyItem> delays;

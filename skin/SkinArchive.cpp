@@ -2,6 +2,14 @@
 
 #include <cstring>
 
+// Every held member by its stream. GUI thread only, as the archives are. Never destroyed:
+// an archive that is a static object (the application's) releases its members while the
+// program ends, in no fixed order with this file's statics.
+static std::map<IStream*, SkinMember*>& MembersByStream() {
+    static auto* s_pMembers = new std::map<IStream*, SkinMember*>;
+    return *s_pMembers;
+}
+
 DWORD SkinMember::GetSize() const {
     uint32_t nSize = 0;
     return TarReadSize(m_byHeader, nSize) ? nSize : 0;
@@ -25,10 +33,15 @@ void SkinArchive::CopyMember(const TarEntry& entry, SkinMember& member) {
         return;
     }
     std::memcpy(member.m_pData, entry.pData, entry.nSize);
+    MembersByStream()[member.m_pStream] = &member;
 }
 
 void SkinArchive::Release(SkinMember& member) {
+    // The picture may read its stream again (the frames of a multi-frame image): first.
+    delete member.m_pDecoded;
+    member.m_pDecoded = nullptr;
     if (member.m_pStream) {
+        MembersByStream().erase(member.m_pStream);
         member.m_pStream->Release();
         member.m_pStream = nullptr;
     }
@@ -70,6 +83,12 @@ IStream* SkinArchive::FindStream(const std::string& name) const {
 const SkinMember* SkinArchive::FindMember(const std::string& name) const {
     const auto it = m_mapMembers.find(name);
     return it == m_mapMembers.end() ? nullptr : &it->second;
+}
+
+SkinMember* SkinArchive::MemberOfStream(IStream* stream) {
+    const std::map<IStream*, SkinMember*>& members = MembersByStream();
+    const auto it = members.find(stream);
+    return it == members.end() ? nullptr : it->second;
 }
 
 void SkinArchive::ReleaseAll() {

@@ -11,10 +11,15 @@
 //   Callers must not keep a position across two FindStream calls.
 // - FindMember hands out the member itself (header, locked data) for readers that want the
 //   bytes, such as the skin list reader; also borrowed, valid until ReleaseAll.
+// - MemberOfStream finds the member a stream belongs to, so that the image decoder can
+//   keep one decoded picture per member (m_pDecoded): the bytes of a member never change
+//   while it is held, so that picture cannot go stale. It goes with the member, so an
+//   archive whose members were decoded is released before GDI+ shuts down.
 //
 // GUI thread only; no lock guards the map or the streams.
 #include <windows.h>
 #include <objidl.h>
+#include <gdiplus.h>
 
 #include <cstdint>
 #include <map>
@@ -27,6 +32,7 @@ struct SkinMember {
     HGLOBAL m_hData = nullptr;    // movable, zero-initialised, exactly the member's size; null for size 0
     IStream* m_pStream = nullptr; // over m_hData, which it does not free; null for size 0 or on failure
     BYTE* m_pData = nullptr;      // m_hData locked until ReleaseAll; null without block or on failure
+    Gdiplus::Bitmap* m_pDecoded = nullptr;  // the decoder's picture of the stream, once asked for
 
     // The member's length in bytes, from the stored header.
     DWORD GetSize() const;
@@ -54,8 +60,12 @@ public:
     // The member with exactly this name, or null.
     const SkinMember* FindMember(const std::string& name) const;
 
-    // For every member in name order: releases the stream, unlocks and frees the block, and
-    // forgets all three. The names stay in the map. Safe to call again.
+    // The member, of any archive of this process, whose stream this is; null for any other
+    // stream, and for a member's stream once it has been released.
+    static SkinMember* MemberOfStream(IStream* stream);
+
+    // For every member in name order: deletes its decoded picture, releases the stream,
+    // unlocks and frees the block, and forgets them. The names stay in the map. Safe to call again.
     void ReleaseAll();
 
     const std::map<std::string, SkinMember>& GetMembers() const { return m_mapMembers; }

@@ -5,13 +5,18 @@
 #include <windows.h>
 #include <gdiplus.h>
 
+#include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "skin/CTPButton.h"
 #include "skin/SkinArchive.h"
 #include "tests/native/skin/TarBuilder.h"
 #include "tests/skin/ShippedArchive.h"
+#include "tests/skin/SkinTestResources.h"
+#include "tests/skin/SkinTestSupport.h"
 #include "tests/support/GdiplusSession.h"
 
 namespace {
@@ -252,6 +257,98 @@ TEST(SkinArchive, NeverReadsPastTheGivenSize) {
         EXPECT_EQ(archive.GetMembers().size(), c.members) << c.size << " bytes";
     }
     VirtualFree(base, 0, MEM_RELEASE);
+}
+
+// --- Decoding members ---------------------------------------------------------------------
+
+// An archive image of one member holding exactly bytes.
+std::vector<uint8_t> OneMemberImage(const char* name, const std::vector<uint8_t>& bytes) {
+    std::vector<uint8_t> image = TarBuilder().Member(name, bytes.size(), 0).ZeroBlocks(2).Get();
+    std::copy(bytes.begin(), bytes.end(), image.begin() + TAR_BLOCK_SIZE);
+    return image;
+}
+
+UINT FramesOf(Gdiplus::Bitmap* image) {
+    GUID dimension;
+    if (image->GetFrameDimensionsCount() == 0 || image->GetFrameDimensionsList(&dimension, 1) != Gdiplus::Ok) return 0;
+    return image->GetFrameCount(&dimension);
+}
+
+// The pixels of the frame shown, as 32-bit ARGB; empty for an image without pixels.
+std::vector<uint32_t> PixelsOf(Gdiplus::Bitmap* image) {
+    const Gdiplus::Rect all(0, 0, static_cast<INT>(image->GetWidth()), static_cast<INT>(image->GetHeight()));
+    Gdiplus::BitmapData bits = {};
+    if (all.Width == 0 || image->LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &bits) != Gdiplus::Ok)
+        return {};
+    std::vector<uint32_t> pixels;
+    for (INT y = 0; y < all.Height; ++y) {
+        const uint32_t* row = reinterpret_cast<const uint32_t*>(static_cast<const BYTE*>(bits.Scan0) + y * bits.Stride);
+        pixels.insert(pixels.end(), row, row + all.Width);
+    }
+    image->UnlockBits(&bits);
+    return pixels;
+}
+
+// A pop-up decodes the same members on every opening. Each decode must still be a picture
+// of its own, as a fresh decode of the bytes would be: the button deletes it, and an
+// animation moves its frames.
+TEST(SkinArchive, EachDecodeOfAMemberIsAPictureOfItsOwnAsAFreshDecodeIs) {
+    GdiplusSession gdiplus;
+    ASSERT_EQ(gdiplus.Status(), Gdiplus::Ok);
+    const struct {
+        const char* what;
+        std::vector<uint8_t> bytes;
+        UINT frames;
+    } cases[] = {
+        {"a still BMP strip", TestResource(IDR_TEST_STRIP301), 1},
+        {"a GIF of three frames", TestResource(IDR_TEST_ANIM3), 3},
+        {"bytes that are no image", std::vector<uint8_t>(40, 'x'), 0},
+    };
+    for (const auto& c : cases) {
+        ASSERT_FALSE(c.bytes.empty()) << c.what;
+        StreamOnBytes plainStream(c.bytes.data(), c.bytes.size());
+        std::unique_ptr<Gdiplus::Bitmap> fresh(DecodeSkinImage(plainStream.Get()));
+        ASSERT_TRUE(fresh) << c.what;
+        SkinArchive archive;
+        const std::vector<uint8_t> image = OneMemberImage("m", c.bytes);
+        ASSERT_EQ(archive.Load(image.data(), image.size()), 1u) << c.what;
+
+        std::unique_ptr<Gdiplus::Bitmap> first(DecodeSkinImage(archive.FindStream("m")));
+        std::unique_ptr<Gdiplus::Bitmap> second(DecodeSkinImage(archive.FindStream("m")));
+        ASSERT_TRUE(first && second) << c.what;
+        EXPECT_NE(first.get(), second.get()) << c.what;
+        for (Gdiplus::Bitmap* decoded : {first.get(), second.get()}) {
+            EXPECT_EQ(decoded->GetWidth(), fresh->GetWidth()) << c.what;
+            EXPECT_EQ(decoded->GetHeight(), fresh->GetHeight()) << c.what;
+            EXPECT_EQ(decoded->GetPixelFormat(), fresh->GetPixelFormat()) << c.what;
+            EXPECT_EQ(FramesOf(decoded), c.frames) << c.what;
+            EXPECT_EQ(PixelsOf(decoded), PixelsOf(fresh.get())) << c.what;
+        }
+        // One picture moved on or gone leaves the other as it was.
+        if (c.frames > 1) first->SelectActiveFrame(&Gdiplus::FrameDimensionTime, 1);
+        const std::vector<uint32_t> moved = PixelsOf(first.get());
+        first.reset();
+        EXPECT_EQ(PixelsOf(second.get()), PixelsOf(fresh.get())) << c.what;
+        if (c.frames > 1) {
+            EXPECT_NE(moved, PixelsOf(fresh.get())) << c.what << ": frame 1 is another colour";
+        }
+    }
+}
+
+// A member replaced by a later load is decoded from its new bytes.
+TEST(SkinArchive, AReplacedMemberDecodesToItsNewPicture) {
+    GdiplusSession gdiplus;
+    ASSERT_EQ(gdiplus.Status(), Gdiplus::Ok);
+    SkinArchive archive;
+    const std::vector<uint8_t> strip = OneMemberImage("m", TestResource(IDR_TEST_STRIP301));
+    const std::vector<uint8_t> gif = OneMemberImage("m", TestResource(IDR_TEST_ANIM3));
+    archive.Load(strip.data(), strip.size());
+    delete DecodeSkinImage(archive.FindStream("m"));
+    archive.Load(gif.data(), gif.size());
+    std::unique_ptr<Gdiplus::Bitmap> now(DecodeSkinImage(archive.FindStream("m")));
+    ASSERT_TRUE(now);
+    EXPECT_EQ(FramesOf(now.get()), 3u);
+    EXPECT_NE(now->GetWidth(), 301u);
 }
 
 }  // namespace
