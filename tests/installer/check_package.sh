@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Reads an installer package back with msitools, as Windows Installer will see it: the
-# platform, where each file and registry value goes, the shortcuts, the features, and the
-# actions that end a running Kado and pick the simulator, what an upgrade replaces, and
-# what the other platform's package (OTHER, of the same source) must not share with it.
+# platform, where each file and registry value goes, the shortcuts, the features, the
+# actions that end a running Kado, start it again and pick the simulator, what an upgrade
+# replaces, and what the other platform's package (OTHER, of the same source) must not
+# share with it.
 #   check_package.sh PACKAGE x86|x64 OTHER
 set -euo pipefail
 usage="usage: check_package.sh PACKAGE x86|x64 OTHER"
@@ -103,8 +104,9 @@ check "close action conditioned on removal or upgrade" \
 check "close action after FindRelatedProducts" "[ \$(seq_of FindRelatedProducts) -lt \$(seq_of CloseKado) ]"
 check "close action before InstallValidate" "[ \$(seq_of CloseKado) -lt \$(seq_of InstallValidate) ]"
 # The new Kado is started at the end of an upgrade that ended the running one, and only
-# then: 210 runs the installed Kado.exe without waiting for it.
-check "restart action starts the installed Kado" "has_row CustomAction 'RestartKado|210|KadoExe||'"
+# then, by the DLL (65, impersonating): the installer starts an executable action (type 18,
+# 210 without waiting) with CreateProcess, which Windows refuses for a uiAccess program.
+check "restart action in the package, impersonating" "has_row CustomAction 'RestartKado|65|KadoSetupDll|RestartKado|'"
 check "restart action only after an upgrade ended Kado" \
   "has_row InstallExecuteSequence 'RestartKado|KadoClosed AND NOT (REMOVE ~= \"ALL\")|6700'"
 check "restart action after InstallFinalize" "[ \$(seq_of InstallFinalize) -lt \$(seq_of RestartKado) ]"
@@ -133,8 +135,10 @@ action_dll="$(mktemp)"
 trap 'rm -f "$action_dll"' EXIT
 msiinfo extract "$msi" Binary.KadoSetupDll >"$action_dll"
 if [ "$arch" = x64 ]; then format=pei-x86-64; else format=pei-i386; fi
-check "close action DLL is $format" "objdump -f '$action_dll' | grep -F 'file format $format' >/dev/null"
-check "close action DLL exports CloseKado undecorated" \
-  "objdump -p '$action_dll' | grep -E '^\s+\[ *[0-9]+\] CloseKado$' >/dev/null"
+check "custom action DLL is $format" "objdump -f '$action_dll' | grep -F 'file format $format' >/dev/null"
+for entry in CloseKado RestartKado; do
+  check "custom action DLL exports $entry undecorated" \
+    "objdump -p '$action_dll' | grep -E '^\s+\[ *[0-9]+\] $entry$' >/dev/null"
+done
 echo "$pass passed, $fail failed"
 [ "$fail" -eq 0 ]
