@@ -31,6 +31,7 @@ BOOL CTrayIcon::ShowState(UINT number) {
 }
 
 BOOL CTrayIcon::ApplyIcon(HICON icon) {
+    m_hWantedIcon = icon;
     DWORD message;
     m_iconData.uFlags = 0;
     if (icon) {
@@ -38,19 +39,36 @@ BOOL CTrayIcon::ApplyIcon(HICON icon) {
         m_iconData.hIcon = icon;
         m_iconData.uFlags = NIF_ICON;
     } else {
+        m_retry.Stop();
         if (!m_iconData.hIcon) return TRUE;
         message = NIM_DELETE;
     }
     if (m_iconData.szTip[0]) m_iconData.uFlags |= NIF_TIP;
     if (m_iconData.uCallbackMessage && m_iconData.hWnd) m_iconData.uFlags |= NIF_MESSAGE;
-    BOOL ok = s_pfnShellNotify(message, &m_iconData);
+    BOOL ok = CallShell(message);
+    // Windows refuses an add of an id it still shows and a change of one it does not: the
+    // other message then says the same.
+    if (!ok && message != NIM_DELETE) ok = CallShell(message == NIM_ADD ? NIM_MODIFY : NIM_ADD);
+    if (message == NIM_DELETE || !ok) m_iconData.hIcon = nullptr;
+    if (icon && ok) m_retry.Stop();
+    else if (icon && m_iconData.hWnd) m_retry.Schedule(m_iconData.hWnd);
+    return ok;
+}
+
+BOOL CTrayIcon::CallShell(DWORD message) {
+    const BOOL ok = s_pfnShellNotify(message, &m_iconData);
     if (!ok) {
         static_assert(NIM_ADD == 0 && NIM_MODIFY == 1 && NIM_DELETE == 2, "the names below");
         static const char* const kNames[] = {"NIM_ADD", "NIM_MODIFY", "NIM_DELETE"};
         TraceLastError("CTrayIcon: %s of icon %u failed", kNames[message], m_iconData.uID);
     }
-    if (message == NIM_DELETE || !ok) m_iconData.hIcon = nullptr;
     return ok;
+}
+
+bool CTrayIcon::HandleTimer(UINT_PTR id) {
+    if (!m_retry.Take(id)) return false;
+    if (m_hWantedIcon) ApplyIcon(m_hWantedIcon);
+    return true;
 }
 
 LRESULT CTrayIcon::HandleNotification(WPARAM id, LPARAM event) {
@@ -69,6 +87,9 @@ LRESULT CTrayIcon::HandleNotification(WPARAM id, LPARAM event) {
         // Without the foreground, the menu would not close when the user clicks elsewhere.
         ::SetForegroundWindow(m_iconData.hWnd);
         ::TrackPopupMenu(popup, 0, at.x, at.y, 0, m_iconData.hWnd, nullptr);
+        // Windows: without a message to the window after the menu, the next menu may appear
+        // and at once disappear.
+        ::PostMessageA(m_iconData.hWnd, WM_NULL, 0, 0);
     } else {
         ::SendMessageA(m_iconData.hWnd, WM_COMMAND, ::GetMenuItemID(popup, 0), 0);
     }

@@ -5,6 +5,7 @@
 
 #include "core/KadoContract.h"
 #include "tests/support/DebugTextRecorder.h"
+#include "tests/support/WaitUntil.h"
 #include "tray/CTrayIcon.h"
 
 namespace {
@@ -19,17 +20,45 @@ struct ShellCall {
 };
 
 std::vector<ShellCall> s_calls;
-BOOL s_result = TRUE;
-DWORD s_error = 0;  // left by a call that fails
+
+// The shell as Windows answers: it refuses to add an id it shows and to change or remove one
+// it does not show. It may also be unavailable (no taskbar yet: every call fails and does
+// nothing), or time out: the call is carried out, yet reported as failed.
+struct ShellModel {
+    bool shown;
+    bool available;
+    int timeouts;  // the next calls that time out
+};
+ShellModel s_shell;
 
 BOOL WINAPI RecordingShell(DWORD message, PNOTIFYICONDATAA data) {
     s_calls.push_back({message, data->uFlags, data->hIcon, data->szTip, data->hWnd,
                        data->uCallbackMessage});
-    if (!s_result) ::SetLastError(s_error);
-    return s_result;
+    if (!s_shell.available) {
+        ::SetLastError(ERROR_FILE_NOT_FOUND);
+        return FALSE;
+    }
+    const bool done = message == NIM_ADD ? !s_shell.shown : s_shell.shown;
+    if (!done) {
+        ::SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    s_shell.shown = message != NIM_DELETE;
+    if (s_shell.timeouts > 0) {
+        --s_shell.timeouts;
+        ::SetLastError(ERROR_TIMEOUT);
+        return FALSE;
+    }
+    return TRUE;
 }
 
-// A window that records the commands it receives.
+std::vector<DWORD> Messages() {
+    std::vector<DWORD> messages;
+    for (const ShellCall& call : s_calls) messages.push_back(call.message);
+    return messages;
+}
+
+// A window that records the commands it receives and hands its timers to a tray icon.
 class CommandSink : public CWnd {
 public:
     CommandSink() {
@@ -44,11 +73,13 @@ public:
         m_hWnd = nullptr;
     }
     std::vector<WPARAM> commands;
+    CTrayIcon* timers = nullptr;
 
 private:
     static LRESULT CALLBACK Proc(HWND h, UINT m, WPARAM w, LPARAM l) {
         auto* self = reinterpret_cast<CommandSink*>(::GetWindowLongPtrA(h, GWLP_USERDATA));
         if (m == WM_COMMAND) self->commands.push_back(w);
+        if (m == WM_TIMER && self->timers && self->timers->HandleTimer(w)) return 0;
         return ::CallWindowProcA(self->m_old, h, m, w, l);
     }
     WNDPROC m_old;
@@ -58,7 +89,7 @@ class TrayIconTest : public ::testing::Test {
 protected:
     void SetUp() override {
         s_calls.clear();
-        s_result = TRUE;
+        s_shell = {false, true, 0};
         CTrayIcon::s_pfnShellNotify = RecordingShell;
     }
     void TearDown() override { CTrayIcon::s_pfnShellNotify = ::Shell_NotifyIconA; }
@@ -111,26 +142,79 @@ TEST_F(TrayIconTest, AddThenModifyThenDeleteWithTipsAndCallback) {
     EXPECT_EQ(s_calls[0].icon, ::LoadIconA(::GetModuleHandleA(nullptr), MAKEINTRESOURCEA(143)));
 }
 
-TEST_F(TrayIconTest, FailedCallMakesTheNextStateAddAgain) {
+// Each time the shell believes otherwise than the icon, the other message says the same, and
+// the next state is an ordinary change again.
+TEST_F(TrayIconTest, TheShellsBeliefWinsOverTheIcons) {
+    const DWORD ADD = NIM_ADD, MODIFY = NIM_MODIFY;
+    struct Case {
+        const char* what;
+        void (*before)(CTrayIcon&);  // what happened to the shown icon 143
+        std::vector<DWORD> messages;  // of the next state, 145
+    } cases[] = {
+        {"an add that timed out, yet was carried out",
+         [](CTrayIcon& tray) {
+             tray.ShowState(0);
+             s_calls.clear();
+             s_shell.timeouts = 1;
+         },
+         {ADD, MODIFY}},
+        {"a new taskbar that kept the icon (the display's scaling changed)",
+         [](CTrayIcon& tray) { tray.ForgetShownIcon(); }, {ADD, MODIFY}},
+        {"a notification area that lost the icon", [](CTrayIcon&) { s_shell.shown = false; }, {MODIFY, ADD}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        CTrayIcon tray(128);
+        s_shell = {false, true, 0};
+        ASSERT_TRUE(tray.ShowState(143));
+        k.before(tray);
+        s_calls.clear();
+        EXPECT_TRUE(tray.ShowState(145));
+        EXPECT_EQ(Messages(), k.messages);
+        EXPECT_NE(tray.m_iconData.hIcon, nullptr);
+        s_calls.clear();
+        EXPECT_TRUE(tray.ShowState(146));
+        EXPECT_EQ(Messages(), std::vector<DWORD>{MODIFY}) << "the icon is frozen";
+        ASSERT_FALSE(s_calls.empty());
+        EXPECT_EQ(s_calls.back().tip, "Bluetooth is disabled.");
+        EXPECT_TRUE(s_shell.shown);
+    }
+}
+
+// No taskbar yet (a logon, a shell that restarts slowly): the icon is tried again on a timer
+// that backs off, until it is up; then nothing wakes the program for it.
+TEST_F(TrayIconTest, AnIconTheShellCannotTakeIsTriedAgainUntilItIsUp) {
+    CommandSink frame;
     CTrayIcon tray(128);
-    tray.ShowState(143);
-    s_result = FALSE;  // the notification area was recreated: the icon is gone
-    EXPECT_FALSE(tray.ShowState(144));
-    EXPECT_EQ(tray.m_iconData.hIcon, nullptr);
-    s_result = TRUE;
+    frame.timers = &tray;
+    tray.SetCallbackTarget(&frame, WM_TRAY_NOTIFY);
+    s_shell.available = false;
+    EXPECT_FALSE(tray.ShowState(143));
+    const size_t first = s_calls.size();
+    EXPECT_TRUE(WaitUntil([&] { return s_calls.size() > first; }, 3000)) << "no second try";
+    s_shell.available = true;
+    EXPECT_TRUE(WaitUntil([] { return s_shell.shown; }, 8000)) << "the icon never came up";
+    EXPECT_EQ(s_calls.back().tip, "Bluetooth and Wireless LAN are enabled.");
+    const size_t up = s_calls.size();
+    PumpFor(4500);
+    EXPECT_EQ(s_calls.size(), up) << "the shell was called again with the icon up";
     EXPECT_TRUE(tray.ShowState(144));
-    ASSERT_EQ(s_calls.size(), 3u);
-    EXPECT_EQ(s_calls[1].message, static_cast<DWORD>(NIM_MODIFY));
-    EXPECT_EQ(s_calls[2].message, static_cast<DWORD>(NIM_ADD));
+    EXPECT_EQ(Messages().back(), static_cast<DWORD>(NIM_MODIFY));
+
+    // A removal ends the tries for an icon that never came up.
+    s_shell.available = false;
+    EXPECT_FALSE(tray.ShowState(145));
+    EXPECT_TRUE(tray.ShowState(0));
+    const size_t removed = s_calls.size();
+    PumpFor(2500);
+    EXPECT_EQ(s_calls.size(), removed) << "a removed icon was tried again";
 }
 
 TEST_F(TrayIconTest, AFailedCallIsTracedWithItsMessageAndError) {
     CTrayIcon tray(128);
     DebugTextRecorder traces;
-    s_result = FALSE;
-    s_error = ERROR_TIMEOUT;
+    s_shell.timeouts = 1;
     tray.ShowState(143);
-    s_result = TRUE;
     tray.ShowState(144);
     EXPECT_EQ(traces.Texts(), std::vector<std::string>{"CTrayIcon: NIM_ADD of icon 128 failed (error 1460)"});
 }
@@ -165,7 +249,11 @@ TEST_F(TrayIconTest, DoubleClickSendsTheFirstMenuCommandAndOtherEventsNothing) {
 // not the timer's.
 static HMENU s_shown;
 static int s_default;
+static HWND s_owner;
+static bool s_nullDuringMenu;
 static void CALLBACK ReadAndCloseMenu(HWND, UINT, UINT_PTR, DWORD) {
+    MSG msg;
+    s_nullDuringMenu = ::PeekMessageA(&msg, s_owner, WM_NULL, WM_NULL, PM_NOREMOVE);
     HWND menuWindow = ::FindWindowA("#32768", nullptr);
     if (menuWindow) {
         s_shown = reinterpret_cast<HMENU>(::SendMessageA(menuWindow, MN_GETHMENU, 0, 0));
@@ -180,9 +268,15 @@ TEST_F(TrayIconTest, RightButtonReleaseShowsTheMenuWithItsDefaultItem) {
     tray.SetCallbackTarget(&frame, WM_TRAY_NOTIFY);
     s_shown = nullptr;
     s_default = -2;
+    s_owner = frame.m_hWnd;
     UINT_PTR timer = ::SetTimer(nullptr, 0, 300, ReadAndCloseMenu);
     EXPECT_EQ(tray.HandleNotification(128, WM_RBUTTONUP), 1);
     ::KillTimer(nullptr, timer);
+    // Windows: without a message to the window once the menu is done, the next menu may
+    // open and shut at once.
+    MSG msg;
+    EXPECT_FALSE(s_nullDuringMenu) << "posted before the menu was done";
+    EXPECT_TRUE(::PeekMessageA(&msg, frame.m_hWnd, WM_NULL, WM_NULL, PM_REMOVE)) << "no WM_NULL after the menu";
     EXPECT_NE(s_shown, nullptr) << "no menu was shown";
     EXPECT_EQ(s_default, 0);
     EXPECT_TRUE(frame.commands.empty());
