@@ -1,0 +1,25 @@
+#include "tray/ShellMessages.h"
+
+#include <initializer_list>
+
+#include "framework/Trace.h"
+
+BOOL(WINAPI* ShellMessageFilter::s_pfnChange)(HWND, UINT, DWORD, PCHANGEFILTERSTRUCT) =
+    ::ChangeWindowMessageFilterEx;
+
+UINT TaskbarCreatedMessage() {
+    static const UINT s_uTaskbarCreated = ::RegisterWindowMessageA("TaskbarCreated");
+    return s_uTaskbarCreated;
+}
+
+bool AllowShellMessages(HWND frame, UINT trayCallback) {
+    bool allowed = true;
+    for (UINT message : {TaskbarCreatedMessage(), trayCallback}) {
+        if (!message) continue;
+        if (!ShellMessageFilter::s_pfnChange(frame, message, MSGFLT_ALLOW, nullptr)) {
+            TraceLastError("ShellMessages: message 0x%X from the shell cannot be allowed", message);
+            allowed = false;
+        }
+    }
+    return allowed;
+}
