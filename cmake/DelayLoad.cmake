@@ -6,15 +6,11 @@
 # library that calls into it, so it goes at the head of the directory's standard
 # libraries, which the linker sees last.
 #
-# x86_64 only: the i686 linker discards the code of an import library member when no
-# symbol reference reaches it, and the load thunks of a dlltool delay library are
-# reached only through their address-table slots, which do not count. The slots stay 0
-# and the first call into the library jumps to address 0, so the i686 build imports these
-# libraries at start-up (tests/check_i686.sh catches such slots).
+# The programs link through tools/keep_delay_thunks.py, which tells the linker to keep the
+# load thunk of every function the objects import from these libraries: the i686 linker
+# drops them otherwise, and the first call into the library jumps to address 0
+# (tests/check_i686.sh catches such slots).
 function(kado_delay_load)
-  if(NOT CMAKE_SYSTEM_PROCESSOR STREQUAL "x86_64")
-    return()
-  endif()
   foreach(dll ${ARGN})
     string(REGEX REPLACE "\\.dll$" "" base ${dll})
     set(lib ${CMAKE_BINARY_DIR}/delaylib/lib${base}_delay.a)
@@ -27,9 +23,16 @@ function(kado_delay_load)
       add_custom_target(delaylib_${base} DEPENDS ${lib})
     endif()
     set(libs "${libs} ${lib}")
+    list(APPEND paths ${lib})
     list(APPEND deps delaylib_${base})
   endforeach()
   set(CMAKE_C_STANDARD_LIBRARIES "${libs} ${CMAKE_C_STANDARD_LIBRARIES}" PARENT_SCOPE)
   set(CMAKE_CXX_STANDARD_LIBRARIES "${libs} ${CMAKE_CXX_STANDARD_LIBRARIES}" PARENT_SCOPE)
+  set(launcher ${CMAKE_SOURCE_DIR}/tools/keep_delay_thunks.py ${KADO_TRIPLE}-nm ${paths} --)
+  set(CMAKE_C_LINKER_LAUNCHER ${launcher} PARENT_SCOPE)
+  set(CMAKE_CXX_LINKER_LAUNCHER ${launcher} PARENT_SCOPE)
+  # For the programs: build the libraries first, and link again when one or the launcher
+  # changes.
   set(KADO_DELAYLIB_TARGETS ${deps} PARENT_SCOPE)
+  set(KADO_DELAYLIB_FILES ${paths} ${CMAKE_SOURCE_DIR}/tools/keep_delay_thunks.py PARENT_SCOPE)
 endfunction()

@@ -112,6 +112,7 @@ ProcessResult RunningProcess::Wait() {
         }
         r.exitCode = m_traced->ExitCode();
         r.traces = m_traced->Traces();
+        r.modules = m_traced->Modules();
         m_traced.reset();
     } else {
         if (::WaitForSingleObject(m_process, m_timeoutMs) != WAIT_OBJECT_0) {

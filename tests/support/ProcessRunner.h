@@ -16,6 +16,7 @@ struct ProcessResult {
     std::string out;  // standard output, bytes as written
     std::string err;  // standard error
     std::vector<std::string> traces;  // texts passed to OutputDebugString, when captured
+    std::vector<std::string> modules;  // paths of the DLLs it loaded, when traces are captured
 };
 
 struct ProcessOptions {

@@ -12,6 +12,13 @@ static void CloseEventFile(const DEBUG_EVENT& ev) {
     if (file) ::CloseHandle(file);
 }
 
+// The path of a file the debugger was handed; "" when there is none.
+static std::string FilePath(HANDLE file) {
+    char path[MAX_PATH];
+    DWORD n = file ? ::GetFinalPathNameByHandleA(file, path, MAX_PATH, FILE_NAME_NORMALIZED) : 0;
+    return n && n < MAX_PATH ? std::string(path, strnlen(path, n)) : std::string();
+}
+
 TracedProcess::TracedProcess(const std::string& exe, const std::vector<std::string>& args,
                              const ProcessOptions& options, STARTUPINFOA startup) {
     m_thread = std::thread(&TracedProcess::Serve, this, exe, args, options, startup);
@@ -105,8 +112,11 @@ void TracedProcess::Record(const DEBUG_EVENT& ev, DWORD& status) {
             }
             break;
         }
-        case CREATE_PROCESS_DEBUG_EVENT:
         case LOAD_DLL_DEBUG_EVENT:
+            m_modules.push_back(FilePath(ev.u.LoadDll.hFile));
+            CloseEventFile(ev);
+            break;
+        case CREATE_PROCESS_DEBUG_EVENT:
             CloseEventFile(ev);
             break;
         case EXIT_PROCESS_DEBUG_EVENT:
@@ -156,6 +166,11 @@ std::vector<DWORD> TracedProcess::Exceptions() const {
 void TracedProcess::Watch(std::function<void(const std::string&)> watch) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_watch = std::move(watch);
+}
+
+std::vector<std::string> TracedProcess::Modules() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_modules;
 }
 
 bool TracedProcess::WaitForExit(DWORD timeoutMs) {

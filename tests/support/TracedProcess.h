@@ -9,6 +9,7 @@
 //   SendMessage has returned, every trace its handler wrote is already recorded.
 // - Exceptions the program raises (first chance, breakpoints aside) are recorded by code;
 //   they are passed back to the program unhandled, as without a debugger.
+// - Every DLL the program loads is recorded by its file's path, in order.
 // - The destructor ends a program that is still running and the serving thread.
 // - Each program gets a serving thread, and so a debug connection, of its own: a start
 //   that went wrong cannot leave a later program's events undelivered.
@@ -46,6 +47,9 @@ public:
     bool WaitForCount(const std::string& text, size_t n, DWORD timeoutMs) const;
     // Exception codes the program raised, in order.
     std::vector<DWORD> Exceptions() const;
+    // The paths of the DLLs the program loaded, in order ("" for one whose file the system
+    // did not name).
+    std::vector<std::string> Modules() const;
     // Calls watch with every later trace on the serving thread, while the program is still
     // stopped in its OutputDebugString call: what watch sees of the program's windows is
     // their state at that moment. watch must not call this object nor wait for the
@@ -70,6 +74,7 @@ private:
     mutable std::condition_variable m_changed;
     std::vector<std::string> m_traces;
     std::vector<DWORD> m_exceptions;
+    std::vector<std::string> m_modules;
     std::function<void(const std::string&)> m_watch;
     bool m_bLaunched = false, m_bExited = false;
     DWORD m_exitCode = 0;
