@@ -5,6 +5,7 @@
 #include "dialogs/RadioPopup.h"
 #include "framework/CWinApp.h"
 #include "framework/Trace.h"
+#include "ui/HookBusyGuard.h"
 #include "ui/ScanHook.h"
 #include "ui/res/resource.h"
 
@@ -89,6 +90,8 @@ LRESULT CKadoDlg::OnCreate(WPARAM, LPARAM) {
 }
 
 BOOL CKadoDlg::OnInitDialog() {
+    // The set-up reads the EC and decodes pictures with the hook already aimed here.
+    HookBusyGuard busy;
     s_scanHook.Install(m_hWnd, AfxGetInstanceHandle());
     RestartAutoClose(m_hWnd, TIMER_AUTO_CLOSE);
     ::SetActiveWindow(m_hWnd);

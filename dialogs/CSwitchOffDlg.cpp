@@ -4,6 +4,7 @@
 #include "dialogs/HelpFile.h"
 #include "dialogs/RadioPopup.h"
 #include "framework/CWinApp.h"
+#include "ui/HookBusyGuard.h"
 #include "ui/ScanHook.h"
 #include "ui/res/resource.h"
 
@@ -62,6 +63,8 @@ LRESULT CSwitchOffDlg::OnCreate(WPARAM, LPARAM) {
 }
 
 BOOL CSwitchOffDlg::OnInitDialog() {
+    // The set-up reads the EC and decodes pictures with the hook already aimed here.
+    HookBusyGuard busy;
     s_scanHook.Install(m_hWnd, AfxGetInstanceHandle());
     RestartAutoClose(m_hWnd, TIMER_AUTO_CLOSE);
     m_tooltip.SetMaxTipWidth(POPUP_TIP_WIDTH);

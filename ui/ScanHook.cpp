@@ -20,6 +20,12 @@ BOOL ScanHook::Remove() {
     return removed;
 }
 
+BOOL ScanHook::Renew(HINSTANCE module) {
+    if (!s_hHook) return FALSE;
+    ::OutputDebugStringA("ScanHook: the keyboard hook is installed afresh");
+    return Install(s_hwndTarget, module);
+}
+
 // Every key passes through here: post and pass on, nothing else. Keys are never
 // swallowed, whatever the code says.
 LRESULT CALLBACK ScanHook::HookProc(int code, WPARAM wParam, LPARAM lParam) noexcept {

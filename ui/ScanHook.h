@@ -14,6 +14,11 @@ public:
     BOOL Install(HWND target, HINSTANCE module);
     // Removes the hook; harmless, and FALSE, when none is installed.
     BOOL Remove();
+    // Installs the hook afresh for the window it is aimed at, if one is installed (none is
+    // while the session is locked). Windows removes a low-level hook, without a word, when
+    // its thread keeps a key waiting longer than LowLevelHooksTimeout (300 ms by default on
+    // some systems, 1 s at most); the only mend is a new hook.
+    BOOL Renew(HINSTANCE module);
 
     static LRESULT CALLBACK HookProc(int code, WPARAM wParam, LPARAM lParam) noexcept;
 
