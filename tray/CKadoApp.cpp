@@ -123,6 +123,7 @@ BOOL CKadoApp::CreateMainFrame() {
     frame->ShowWindow(SW_HIDE);
     frame->UpdateWindow();
     m_hMainFrame.store(frame->m_hWnd);
+    PostPendingRefresh();
     PostPendingExit();
     return TRUE;
 }
@@ -134,13 +135,29 @@ bool CKadoApp::RequestExit() {
     return false;
 }
 
-// The notify thread and the start-up both call this, each after its own store (the
+void CKadoApp::RequestRefresh() {
+    m_bRefreshPending.store(true);
+    PostPendingRefresh();
+}
+
+// The notify thread and the start-up both call these, each after its own store (the
 // request, the frame): whichever comes second sees both, and only one takes the request.
-bool CKadoApp::PostPendingExit() {
+HWND CKadoApp::TakePending(std::atomic<bool>& pending) {
     HWND frame = m_hMainFrame.load();
-    if (!frame || !m_bExitPending.exchange(false)) return false;
+    return frame && pending.exchange(false) ? frame : nullptr;
+}
+
+bool CKadoApp::PostPendingExit() {
+    HWND frame = TakePending(m_bExitPending);
+    if (!frame) return false;
     ::PostMessageA(frame, WM_APP_EXIT, 0, 0);
     return true;
+}
+
+void CKadoApp::PostPendingRefresh() {
+    HWND frame = TakePending(m_bRefreshPending);
+    if (!frame || m_bRefreshPosted.exchange(true)) return;
+    if (!::PostMessageA(frame, WM_STATUS_REFRESH, 0, 0)) m_bRefreshPosted.store(false);
 }
 
 int CKadoApp::ExitInstance() {

@@ -49,6 +49,8 @@ class CKadoApp : public CWinApp {
     std::atomic<bool> m_bStopNotify{false};
     // A close signal that came before the frame was published, not yet posted.
     std::atomic<bool> m_bExitPending{false};
+    // Likewise a notification: the frame's first read may have come before the switch.
+    std::atomic<bool> m_bRefreshPending{false};
     // Set by the notify thread when it posts a refresh, cleared by the frame as the refresh
     // starts: notifications meanwhile are served by that refresh, not queued behind it.
     std::atomic<bool> m_bRefreshPosted{false};
@@ -57,6 +59,10 @@ class CKadoApp : public CWinApp {
     // published the request is kept and posted by the start-up once it is; true when it
     // was posted here.
     bool RequestExit();
+    // Asks the frame to read the radios again (a notification, on the notify thread), kept
+    // like a close request until start-up has published the frame. A refresh posted and not
+    // yet started serves this one too.
+    void RequestRefresh();
 
 protected:
     void OnAppAbout();
@@ -68,6 +74,9 @@ private:
     void LoadSkinArchive();
     BOOL CreateMainFrame();
     bool PostPendingExit();
+    void PostPendingRefresh();
+    // The frame once published, and the request taken; null when either is missing.
+    HWND TakePending(std::atomic<bool>& pending);
     void StopSignalListener();
     void ReleaseRunObjects();
 

@@ -2,6 +2,8 @@
 
 #include <wtsapi32.h>
 
+#include <cstring>
+
 #include "core/EcLibrary.h"
 #include "core/KadoContract.h"
 #include "framework/CWinApp.h"
@@ -10,7 +12,9 @@
 #include "tray/HotkeyAction.h"
 #include "tray/RadioDialogLauncher.h"
 #include "tray/SessionReaction.h"
+#include "tray/ShellMessages.h"
 #include "tray/TrayState.h"
+#include "ui/HookBusyGuard.h"
 #include "ui/res/resource.h"
 
 IMPLEMENT_DYNAMIC(CMainFrame, CFrameWnd)
@@ -28,6 +32,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CFrameWnd)
     ON_MESSAGE(WM_WTSSESSION_CHANGE, OnSessionChange)
     ON_MESSAGE(WM_TRAY_NOTIFY, OnTrayNotify)
     ON_MESSAGE(WM_ENDSESSION, OnEndSession)
+    ON_MESSAGE(WM_TIMER, OnTimer)
 END_MESSAGE_MAP()
 
 ScanHook CMainFrame::s_scanHook;
@@ -42,10 +47,6 @@ static_assert(LLKHF_EXTENDED == HOOK_FLAG_EXTENDED && LLKHF_UP == HOOK_FLAG_UP, 
 static_assert(WTS_CONSOLE_CONNECT == SESSION_CONSOLE_CONNECT, "session events");
 static_assert(WTS_CONSOLE_DISCONNECT == SESSION_CONSOLE_DISCONNECT, "session events");
 static_assert(WTS_SESSION_LOCK == SESSION_LOCK && WTS_SESSION_UNLOCK == SESSION_UNLOCK, "session events");
-
-// Broadcast by the shell when it has created the taskbar anew, with an empty notification
-// area; 0 if it could not be registered.
-static const UINT s_uTaskbarCreated = ::RegisterWindowMessageA("TaskbarCreated");
 
 CMainFrame::CMainFrame() : m_trayIcon(IDR_MAINFRAME) {}
 
@@ -86,6 +87,8 @@ void CMainFrame::UpdateTrayIcon() {
 }
 
 void CMainFrame::Refresh() {
+    // The read runs on the hook's thread; a slow EC can cost the hook.
+    HookBusyGuard busy;
     GetCurrentStatus();
     UpdateTrayIcon();
 }
@@ -97,6 +100,8 @@ LRESULT CMainFrame::OnCreate(WPARAM, LPARAM) {
         ::OutputDebugStringA("Failed to create view window\n");
         return -1;
     }
+    // Before the icon exists: its clicks come from the shell's process.
+    AllowShellMessages(m_hWnd, WM_TRAY_NOTIFY);
     // Ends the process with its message box when the library cannot be bound, so no
     // tray icon is ever added without a radio to show.
     LoadEcLibrary();
@@ -105,8 +110,11 @@ LRESULT CMainFrame::OnCreate(WPARAM, LPARAM) {
     if (!m_hKeySemaphore)
         TraceLastError("CMainFrame: the key semaphore \"%s\" cannot be created: every hotkey is dropped",
                        KADO_KEY_SEMAPHORE);
-    if (!::WTSRegisterSessionNotification(m_hWnd, NOTIFY_FOR_THIS_SESSION))
-        TraceLastError("CMainFrame: no session notifications: lock, unlock and console changes go unseen");
+    m_sessions.Register(m_hWnd);
+    m_hDisplayNotify = ::RegisterPowerSettingNotification(m_hWnd, &GUID_CONSOLE_DISPLAY_STATE,
+                                                          DEVICE_NOTIFY_WINDOW_HANDLE);
+    if (!m_hDisplayNotify)
+        TraceLastError("CMainFrame: no display notifications: a wake from modern standby goes unseen");
     InstallHook();
     // Only for the Restart Manager: the Run entry starts Kado at logon, and a crash or hang
     // is not to be repeated.
@@ -128,7 +136,9 @@ LRESULT CMainFrame::OnExitRequest(WPARAM, LPARAM) {
     // while everything it uses is still there.
     CloseRunningRadioDialog();
     m_trayIcon.ShowState(0);
-    ::WTSUnRegisterSessionNotification(m_hWnd);
+    m_sessions.Unregister();
+    if (m_hDisplayNotify) ::UnregisterPowerSettingNotification(m_hDisplayNotify);
+    m_hDisplayNotify = nullptr;
     s_scanHook.Remove();
     FreeEcLibrary(m_hRadioLibrary);
     m_hRadioLibrary = nullptr;
@@ -172,9 +182,11 @@ LRESULT CMainFrame::OnScanHookKey(WPARAM flags, LPARAM scanCode) {
         case HOTKEY_RADIO_DIALOG:
             ShowRadioDialog(m_hWnd);
             break;
-        case HOTKEY_DRIVER_NOTIFY:
+        case HOTKEY_DRIVER_NOTIFY: {
+            HookBusyGuard busy;
             m_controller.NotifyDriver(RADIO_NOTIFY_TAG, 0, 0);
             break;
+        }
         case HOTKEY_NONE:
             break;
     }
@@ -182,10 +194,30 @@ LRESULT CMainFrame::OnScanHookKey(WPARAM flags, LPARAM scanCode) {
     return 1;
 }
 
-LRESULT CMainFrame::OnPowerBroadcast(WPARAM event, LPARAM) {
-    // The radios may have changed while the machine slept.
-    if (event == PBT_APMRESUMESUSPEND || event == PBT_APMRESUMEAUTOMATIC) Refresh();
+LRESULT CMainFrame::OnPowerBroadcast(WPARAM event, LPARAM setting) {
+    if (event == PBT_APMRESUMESUSPEND || event == PBT_APMRESUMEAUTOMATIC) OnUserBack();
+    // Modern standby may send no resume at all: the display coming on is the user's return.
+    else if (event == PBT_POWERSETTINGCHANGE &&
+             DisplayTurnedOn(reinterpret_cast<const POWERBROADCAST_SETTING*>(setting)))
+        OnUserBack();
     return TRUE;
+}
+
+// Windows sends the state in force right after the registration too: no change, no read.
+bool CMainFrame::DisplayTurnedOn(const POWERBROADCAST_SETTING* setting) {
+    if (!setting || !IsEqualGUID(setting->PowerSetting, GUID_CONSOLE_DISPLAY_STATE) ||
+        setting->DataLength < sizeof(DWORD))
+        return false;
+    DWORD state;
+    memcpy(&state, setting->Data, sizeof state);
+    const bool turnedOn = state == DISPLAY_STATE_ON && m_dwDisplayState != DISPLAY_STATE_ON;
+    m_dwDisplayState = state;
+    return turnedOn;
+}
+
+void CMainFrame::OnUserBack() {
+    s_scanHook.Renew(AfxGetInstanceHandle());
+    Refresh();
 }
 
 LRESULT CMainFrame::OnSessionChange(WPARAM event, LPARAM) {
@@ -198,12 +230,13 @@ LRESULT CMainFrame::OnSessionChange(WPARAM event, LPARAM) {
 
 // The shell's message has its number only at run time, so no message-map entry can name it.
 LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == s_uTaskbarCreated && message != 0) return OnTaskbarCreated(wParam, lParam);
+    if (message == TaskbarCreatedMessage() && message != 0) return OnTaskbarCreated(wParam, lParam);
     return CFrameWnd::WindowProc(message, wParam, lParam);
 }
 
 LRESULT CMainFrame::OnTaskbarCreated(WPARAM, LPARAM) {
-    // The new notification area holds no icon of ours, whatever the last call left.
+    // A restarted shell holds no icon of ours, whatever the last call left; after a change
+    // of the display's scaling it may still hold it, and the tray icon then changes it.
     m_trayIcon.ForgetShownIcon();
     UpdateTrayIcon();
     return 0;
@@ -230,4 +263,9 @@ void CMainFrame::ShowRadioDialog(HWND hookOwner) {
 
 LRESULT CMainFrame::OnTrayNotify(WPARAM id, LPARAM event) {
     return m_trayIcon.HandleNotification(id, event);
+}
+
+LRESULT CMainFrame::OnTimer(WPARAM id, LPARAM) {
+    if (!m_trayIcon.HandleTimer(id)) m_sessions.HandleTimer(id);
+    return 0;
 }

@@ -14,6 +14,7 @@
 #include "tray/CAppKit.h"
 #include "tray/CChildView.h"
 #include "tray/CTrayIcon.h"
+#include "tray/SessionNotifications.h"
 #include "ui/ScanHook.h"
 
 // What GetCurrentStatus found.
@@ -53,6 +54,12 @@ class CMainFrame : public CFrameWnd {
     CTrayIcon m_trayIcon;
     HANDLE m_hKeySemaphore = nullptr;
     HMODULE m_hRadioLibrary = nullptr;
+    SessionNotifications m_sessions;
+    // GUID_CONSOLE_DISPLAY_STATE's values.
+    enum : DWORD { DISPLAY_STATE_OFF = 0, DISPLAY_STATE_ON = 1, DISPLAY_STATE_DIMMED = 2 };
+    // The console display's power setting, for the user's return from modern standby.
+    HPOWERNOTIFY m_hDisplayNotify = nullptr;
+    DWORD m_dwDisplayState = DISPLAY_STATE_ON;  // the last one Windows told; on at start
 
 protected:
     // Handlers, as the message map calls them (framework/CCmdTarget.h).
@@ -68,6 +75,8 @@ protected:
     LRESULT OnPowerBroadcast(WPARAM event, LPARAM);
     LRESULT OnSessionChange(WPARAM event, LPARAM);
     LRESULT OnTrayNotify(WPARAM id, LPARAM event);
+    // The icon's and the session registration's retries.
+    LRESULT OnTimer(WPARAM id, LPARAM);
     // The shell's "TaskbarCreated": the icon is added again with the state of the last read.
     LRESULT OnTaskbarCreated(WPARAM, LPARAM);
 
@@ -75,6 +84,11 @@ private:
     BOOL LoadEcLibrary();
     void Refresh();
     BOOL InstallHook();
+    // Resume, or the display on again: the radios may have changed meanwhile, and Windows
+    // may have taken the hook away while the machine was busy waking.
+    void OnUserBack();
+    // A power-setting notification that the console display came on from off or dimmed.
+    bool DisplayTurnedOn(const POWERBROADCAST_SETTING* setting);
 
     // The frame's handle on the process's one keyboard hook.
     static ScanHook s_scanHook;

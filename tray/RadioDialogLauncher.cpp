@@ -30,6 +30,10 @@ void RunRadioDialog(int status, CAppKit& appKit) {
         }
         case STATUS_SWITCH_OFF: {
             CSwitchOffDlg dialog(skins);
+            // Its keys (Esc, Space, F1) act on it only while it is in front; Windows does
+            // not activate a window of a process that had no input of its own.
+            appKit.ForceForeground();
+            appKit.AttachForegroundInput();
             RunModal(dialog);
             break;
         }

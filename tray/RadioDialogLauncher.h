@@ -6,7 +6,7 @@
 #include "tray/CAppKit.h"
 
 // status: what CMainFrame::GetCurrentStatus returned. appKit brings the program to the
-// foreground before the selection opens, so the pop-up gets the keyboard.
+// foreground before either pop-up opens, so the pop-up gets the keyboard.
 void RunRadioDialog(int status, CAppKit& appKit);
 
 // Closes the pop-up being run, if any, as if it had been cancelled: the program ends

@@ -210,3 +210,28 @@ TEST_F(KadoLifecycle, ACloseRequestDuringStartUpIsKeptUntilTheFrameIsUp) {
     EXPECT_EQ(m_kado->Count("CKadoApp: close request kept until start-up is complete"), 1u);
     EXPECT_TRUE(m_kado->Exceptions().empty());
 }
+
+// A switch told while the start-up's read is under way: the frame reads the register again
+// once it is up, or the icon would show the state from before the switch.
+TEST_F(KadoLifecycle, ANotificationDuringStartUpIsReadOnceTheFrameIsUp) {
+    m_kado = std::make_unique<TracedProcess>(BinDir() + "\\Kado.exe", std::vector<std::string>{},
+                                             Options({{"HWQX_SIM_DELAY_MS", "3000"}}));
+    ASSERT_TRUE(m_kado->Started());
+    m_frame = WaitForFrame(m_kado->ProcessId(), 10000);
+    ASSERT_NE(m_frame, nullptr);
+    // The notify event exists before the frame; its first read is waiting on the EC now.
+    HANDLE notify = ::OpenEventA(EVENT_MODIFY_STATE, FALSE, KADO_NOTIFY_EVENT);
+    ASSERT_NE(notify, nullptr);
+    ::SetEvent(notify);
+    ::CloseHandle(notify);
+    RECT r = {};
+    ::GetWindowRect(m_frame, &r);
+    EXPECT_NE(r.left, -100) << "the start-up was over before the notification";
+    EXPECT_TRUE(WaitUntil([&] { return Log().size() >= 2; }, 20000))
+        << "the notification made during start-up was dropped";
+    const std::vector<std::string> log = Log();
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[0].compare(0, 5, "R BB "), 0) << log[0];
+    EXPECT_EQ(log[1].compare(0, 5, "R BB "), 0) << log[1];
+    ExitKado();
+}

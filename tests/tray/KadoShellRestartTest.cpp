@@ -58,3 +58,24 @@ TEST_F(KadoShellRestart, TheIconComesBackWithTheCurrentState) {
     SaveScreenshot(CaptureScreen(), "kado_taskbar_created");
     ExitKado();
 }
+
+// A change of the display's scaling: the shell announces a new taskbar but keeps every icon,
+// and refuses to add one it still shows. The icon must go on following the radios.
+TEST_F(KadoShellRestart, ANewTaskbarThatKeptTheIconStillShowsTheNextState) {
+    SetRegister(0x1F);
+    StartKado();
+    ASSERT_EQ(WaitForTrayState(143), 143u);
+    AnnounceTaskbar();
+    for (uint8_t reg : {0x1D, 0x1E}) {
+        const size_t before = Refreshes();
+        SetRegister(reg);
+        HANDLE notify = ::OpenEventA(EVENT_MODIFY_STATE, FALSE, KADO_NOTIFY_EVENT);
+        ASSERT_NE(notify, nullptr);
+        ::SetEvent(notify);
+        ::CloseHandle(notify);
+        ASSERT_TRUE(WaitForRefreshes(before + 1));
+        const UINT icon = reg == 0x1D ? 147 : 145;
+        EXPECT_EQ(WaitForTrayState(icon), icon) << "the icon froze after the new taskbar";
+    }
+    ExitKado();
+}
