@@ -1,22 +1,35 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, if any is missing.
-# Idempotent and silent when everything is already there.
+# setup.sh [run|run-i686|all]: installs the Debian packages that one use of the tree needs,
+# if any is missing; idempotent and silent when everything is already there.
+#   run       ./run: build the x86_64 programs (no tests) and run them under wine64
+#   run-i686  ./run --i686: the same with the i686 build, and the 32-bit Wine
+#   all       (default) ./test, the packages and the benchmarks: the test programs, the
+#             installer packages, the help document, the fuzzers, and the 32-bit Wine
 # The names are the release's unversioned ones (clang, libclang-rt-dev), which each
-# Debian release points at its own compiler version.
+# Debian release points at its own compiler version. The compilers are the posix thread
+# model's (cmake/mingw-common.cmake).
 set -euo pipefail
+profile="${1:-all}"
 
-packages=(
-  cmake make
-  g++-mingw-w64-x86-64 g++-mingw-w64-i686
-  binutils-mingw-w64-x86-64 binutils-mingw-w64-i686
+run=(
+  cmake make python3
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   wine wine64
   xvfb x11-apps imagemagick
+)
+i686=(g++-mingw-w64-i686-posix binutils-mingw-w64-i686)
+rest=(
   googletest
-  python3
   python3-pil clang libclang-rt-dev
   wixl msitools osslsigncode openssl
   chromium
 )
+case "$profile" in
+  run) packages=("${run[@]}") wine32=0 ;;
+  run-i686) packages=("${run[@]}" "${i686[@]}") wine32=1 ;;
+  all) packages=("${run[@]}" "${i686[@]}" "${rest[@]}") wine32=1 ;;
+  *) echo "usage: setup.sh [run|run-i686|all]" >&2; exit 2 ;;
+esac
 
 # One query for all: a package dpkg has never heard of is simply not listed.
 declare -A installed
@@ -37,4 +50,4 @@ if [ ${#missing[@]} -gt 0 ]; then
   $sudo apt-get install -y -qq "${missing[@]}" >&2
 fi
 # The 32-bit Wine that runs the i686 build, unpacked into a cache of its own.
-"$(dirname "$0")/wine32.sh" >/dev/null
+if [ "$wine32" = 1 ]; then "$(dirname "$0")/wine32.sh" >/dev/null; fi
