@@ -7,50 +7,16 @@
 // of the three rotating every round. The key is one the tray program does not act on, so
 // only the hook's forwarding is paid for.
 #include "bench/BenchKado.h"
+#include "bench/KeyWatch.h"
 
 #include <cstdlib>
 
-static HANDLE s_seen;
-static double s_seenAt;
-static HHOOK s_hook;
-
-static LRESULT CALLBACK WatchKeys(int code, WPARAM wParam, LPARAM lParam) {
-    if (code == HC_ACTION && reinterpret_cast<KBDLLHOOKSTRUCT*>(lParam)->scanCode == 0x64) {
-        s_seenAt = NowMs();
-        ::SetEvent(s_seen);
-    }
-    return ::CallNextHookEx(s_hook, code, wParam, lParam);
-}
-
-// The hook runs on the thread that installed it, while that thread waits for messages.
-static DWORD WINAPI HookThread(LPVOID ready) {
-    s_hook = ::SetWindowsHookExA(WH_KEYBOARD_LL, WatchKeys, ::GetModuleHandleA(nullptr), 0);
-    ::SetEvent(ready);
-    MSG msg;
-    while (::GetMessageA(&msg, nullptr, 0, 0) > 0) ::DispatchMessageA(&msg);
-    ::UnhookWindowsHookEx(s_hook);
-    return 0;
-}
-
-// Sends the key (F13 by scan code), pressed and released, keys times; the latency of each
-// event until our hook saw it.
-static std::vector<double> Measure(int keys) {
+// The key pressed and released, keys times; the latency of each event until our hook saw it.
+static std::vector<double> Measure(KeyWatch& watch, int keys) {
     std::vector<double> latencies;
     for (int i = 0; i < keys; ++i) {
-        for (DWORD up : {0ul, static_cast<unsigned long>(KEYEVENTF_KEYUP)}) {
-            INPUT in = {};
-            in.type = INPUT_KEYBOARD;
-            in.ki.wScan = 0x64;
-            in.ki.dwFlags = KEYEVENTF_SCANCODE | up;
-            ::ResetEvent(s_seen);
-            double t0 = NowMs();
-            ::SendInput(1, &in, sizeof in);
-            if (::WaitForSingleObject(s_seen, 2000) != WAIT_OBJECT_0) {
-                fprintf(stderr, "a key never reached the hook\n");
-                exit(1);
-            }
-            latencies.push_back(s_seenAt - t0);
-        }
+        latencies.push_back(watch.Send(false));
+        latencies.push_back(watch.Send(true));
         Pump(5);  // keys a few milliseconds apart, as typed
     }
     return latencies;
@@ -65,11 +31,7 @@ int main(int argc, char** argv) {
     }
     HWND keeper = ::CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
                                   nullptr, nullptr);
-    s_seen = ::CreateEventA(nullptr, FALSE, FALSE, nullptr);
-    HANDLE ready = ::CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    DWORD threadId;
-    HANDLE thread = ::CreateThread(nullptr, 0, HookThread, ready, 0, &threadId);
-    ::WaitForSingleObject(ready, INFINITE);
+    KeyWatch watch;
 
     SideBySide both = StartSideBySide("HookBaseline.exe", HOOK_BASELINE_CLASS);
     const HWND frame = both.frame, baseWnd = both.baseWnd;
@@ -82,7 +44,7 @@ int main(int argc, char** argv) {
             if (turn == 1) ArmHook(frame, true, true);
             if (turn == 2) ArmHook(baseWnd, false, true);
             Pump(200);
-            std::vector<double> v = Measure(keys);
+            std::vector<double> v = Measure(watch, keys);
             if (round >= 0) latencies[turn].insert(latencies[turn].end(), v.begin(), v.end());
             if (turn == 1) ArmHook(frame, true, false);
             if (turn == 2) ArmHook(baseWnd, false, false);
@@ -90,8 +52,6 @@ int main(int argc, char** argv) {
     }
     EndSideBySide(both);
 
-    ::PostThreadMessageA(threadId, WM_QUIT, 0, 0);
-    ::WaitForSingleObject(thread, 5000);
     ::DestroyWindow(keeper);
     const Figures alone = Summarise(latencies[0]), beside = Summarise(latencies[1]),
                   noop = Summarise(latencies[2]);
