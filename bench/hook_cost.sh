@@ -5,4 +5,4 @@
 # Usage: bench/hook_cost.sh [ROUNDS [KEYS]]   (default 10 rounds of 30 presses and releases)
 set -euo pipefail
 . "$(dirname "$0")/prologue.sh" Kado HWQX HookBaseline HookCostBench
-"$root/tools/winerun" "$KADO_BUILD/bin/HookCostBench.exe" "${1:-10}" "${2:-30}"
+"$winerun" "$KADO_BUILD/bin/HookCostBench.exe" "${1:-10}" "${2:-30}"

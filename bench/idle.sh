@@ -1,17 +1,16 @@
 #!/usr/bin/env bash
 # Kado at rest against TrayBaseline (a hidden window and one tray icon), started and ended in
 # turns under the same Wine: the private memory of the process a few seconds after its start
-# (Linux's count, Private_Clean + Private_Dirty of /proc/PID/smaps_rollup: Wine answers the
-# Windows query with 0), and the wake-ups of each of its threads while nothing happens for
-# IDLE_SECONDS (the growth of voluntary plus involuntary context switches in
-# /proc/PID/task/*/status), with the wineserver's beside them.
+# (Linux's count, Private_Clean + Private_Dirty of /proc/PID/smaps: Wine answers the
+# Windows query with 0; in the i686 build see private_kib), and the wake-ups of each of its
+# threads while nothing happens for IDLE_SECONDS (the growth of voluntary plus involuntary
+# context switches in /proc/PID/task/*/status), with the wineserver's beside them.
 # Usage: bench/idle.sh [ROUNDS [IDLE_SECONDS]]   (default 5 rounds; 60 s, in the first round)
 set -euo pipefail
 . "$(dirname "$0")/prologue.sh" Kado HWQX TrayBaseline
 rounds="${1:-5}"
 idle="${2:-60}"
-. "$root/tools/wine-env.sh"
-kado_wine_ready
+wine_ready "$@"
 bin="$KADO_BUILD/bin"
 settle=3
 
@@ -25,6 +24,23 @@ thread_switches() {
   done | sort -n
 }
 
+# "memory EXE KiB": the private memory of program $1's process $2. Under qemu-i386, which
+# maps the 32-bit program at its own addresses, the mappings below 4 GiB are the program's
+# and those above the emulator's own (its translated code, its heap). There the clean pages
+# of the system's libraries count as private whenever no other 32-bit process maps them,
+# which depends on what else runs: only the written pages and those of the build's own
+# files count, and the rest is printed apart.
+private_kib() {
+  awk -v exe="$1" -v i686="$([ "$arch" = i686 ] && echo 1)" -v own="$KADO_BUILD/bin/" '
+    /^[0-9a-f]+-[0-9a-f]+ / {split($1, a, "-"); guest = !i686 || length(a[1]) <= 8
+                             file = $6 ~ /^\// && index($6, own) != 1}
+    /^Private_(Clean|Dirty)/ {
+      if (!guest) emu += $2; else if (i686 && file && $1 == "Private_Clean:") libs += $2; else n += $2 }
+    END {printf "memory %s %d\n", exe, n
+         if (i686) printf "  %s: besides, system libraries%s clean pages %d KiB, qemu-i386 itself %d KiB\n", exe, "\047", libs, emu}' \
+    "/proc/$2/smaps"
+}
+
 # Starts program $1, lets it settle, prints its private memory in KiB; with $2 > 0, then
 # watches its threads for $2 seconds and prints their wake-ups; ends it with its close
 # command.
@@ -34,7 +50,7 @@ one_run() {
   for i in $(seq 100); do pid="$(wine_pid "$exe")"; [ -n "$pid" ] && break; sleep 0.1; done
   [ -n "$pid" ] || { echo "idle: $exe did not start" >&2; exit 1; }
   sleep "$settle"
-  awk '/^Private_(Clean|Dirty)/ {n += $2} END {printf "memory %s %d\n", "'"$exe"'", n}' "/proc/$pid/smaps_rollup"
+  private_kib "$exe" "$pid"
   if [ "$watch" -gt 0 ]; then
     server="$(wine_pid wineserver)"
     before="$(thread_switches "$pid")"; s0="$(switches "/proc/$server/status")"

@@ -4,4 +4,4 @@
 # Usage: bench/kado_startup.sh [RUNS]
 set -euo pipefail
 . "$(dirname "$0")/prologue.sh" Kado HWQX TrayBaseline KadoStartupBench
-"$root/tools/winerun" "$KADO_BUILD/bin/KadoStartupBench.exe" "${1:-20}"
+"$winerun" "$KADO_BUILD/bin/KadoStartupBench.exe" "${1:-20}"

@@ -5,8 +5,7 @@
 set -euo pipefail
 . "$(dirname "$0")/prologue.sh" Noop KadoCmd HWQX
 runs="${1:-40}"
-. "$root/tools/wine-env.sh"
-kado_wine_ready
+wine_ready "$@"
 bin="$KADO_BUILD/bin"
 
 time_ms() {

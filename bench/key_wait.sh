@@ -4,4 +4,4 @@
 # Usage: bench/key_wait.sh [EC_DELAY_MS]   (default 1500)
 set -euo pipefail
 . "$(dirname "$0")/prologue.sh" Kado HWQX KeyWaitBench
-"$root/tools/winerun" "$KADO_BUILD/bin/KeyWaitBench.exe" "${1:-1500}"
+"$winerun" "$KADO_BUILD/bin/KeyWaitBench.exe" "${1:-1500}"

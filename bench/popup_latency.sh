@@ -8,4 +8,4 @@
 set -euo pipefail
 . "$(dirname "$0")/prologue.sh" Kado HWQX PopupBaseline PopupLatencyBench
 printf '1F\n' >"$bench_state/state.txt"
-"$root/tools/winerun" "$KADO_BUILD/bin/PopupLatencyBench.exe" "${1:-30}" ${2:+"$2"}
+"$winerun" "$KADO_BUILD/bin/PopupLatencyBench.exe" "${1:-30}" ${2:+"$2"}

@@ -4,4 +4,4 @@
 # Usage: bench/region_build.sh [ITERATIONS]   (default 500 each)
 set -euo pipefail
 . "$(dirname "$0")/prologue.sh" RegionBuildBench
-"$root/tools/winerun" "$KADO_BUILD/bin/RegionBuildBench.exe" "${1:-500}"
+"$winerun" "$KADO_BUILD/bin/RegionBuildBench.exe" "${1:-500}"

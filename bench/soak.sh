@@ -12,7 +12,7 @@ linux_figures() {
   awk '/^VmRSS|^VmData|^Threads/ {printf "  %s %s", $1, $2} END {print ""}' "/proc/$pid/status"
 }
 
-"$root/tools/winerun" "$KADO_BUILD/bin/SoakBench.exe" "${1:-10000}" "${2:-10000}" "${3:-1000}" |
+"$winerun" "$KADO_BUILD/bin/SoakBench.exe" "${1:-10000}" "${2:-10000}" "${3:-1000}" |
   while IFS= read -r line; do
     case "$line" in
       keys*|kadocmd*|popups*) printf '%s%s\n' "${line%$'\r'}" "$(linux_figures)" ;;

@@ -4,4 +4,4 @@
 # Usage: bench/ui_stall.sh [HOLD_MS]   (default 2000)
 set -euo pipefail
 . "$(dirname "$0")/prologue.sh" Kado HWQX UiStallBench
-"$root/tools/winerun" "$KADO_BUILD/bin/UiStallBench.exe" "${1:-2000}"
+"$winerun" "$KADO_BUILD/bin/UiStallBench.exe" "${1:-2000}"

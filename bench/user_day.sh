@@ -6,4 +6,4 @@
 # Usage: bench/user_day.sh [POPUPS]   (default 200; takes several minutes)
 set -euo pipefail
 . "$(dirname "$0")/prologue.sh" user_day_tests
-KADO_USER_DAY_STEPS="${1:-200}" "$root/tools/winerun" "$KADO_BUILD/bin/user_day_tests.exe"
+KADO_USER_DAY_STEPS="${1:-200}" "$winerun" "$KADO_BUILD/bin/user_day_tests.exe"
