@@ -59,20 +59,21 @@ protected:
         s_unregistered.clear();
         SessionNotifications::s_pfnRegister = FakeRegister;
         SessionNotifications::s_pfnUnregister = FakeUnregister;
+        TimerWindow::s_sessions = &sessions;
     }
     void TearDown() override {
         TimerWindow::s_sessions = nullptr;
         SessionNotifications::s_pfnRegister = ::WTSRegisterSessionNotification;
         SessionNotifications::s_pfnUnregister = ::WTSUnRegisterSessionNotification;
     }
+
+    TimerWindow window;
+    SessionNotifications sessions;
 };
 
 }  // namespace
 
 TEST_F(SessionRegistration, ARefusalAtLogonIsTriedAgainUntilItTakes) {
-    TimerWindow window;
-    SessionNotifications sessions;
-    TimerWindow::s_sessions = &sessions;
     s_failuresLeft = 2;
     EXPECT_FALSE(sessions.Register(window.hWnd));
     EXPECT_TRUE(WaitUntil([] { return !s_registered.empty(); }, 8000)) << "never registered";
@@ -87,9 +88,6 @@ TEST_F(SessionRegistration, ARefusalAtLogonIsTriedAgainUntilItTakes) {
 }
 
 TEST_F(SessionRegistration, AnEndBeforeTheServiceIsReadyStopsTheTriesAndUnregistersNothing) {
-    TimerWindow window;
-    SessionNotifications sessions;
-    TimerWindow::s_sessions = &sessions;
     s_failuresLeft = 100;
     EXPECT_FALSE(sessions.Register(window.hWnd));
     sessions.Unregister();
