@@ -31,7 +31,7 @@ thread_switches() {
 # which depends on what else runs: only the written pages and those of the build's own
 # files count, and the rest is printed apart.
 private_kib() {
-  awk -v exe="$1" -v i686="$([ "$arch" = i686 ] && echo 1)" -v own="$KADO_BUILD/bin/" '
+  awk -v exe="$1" -v i686="$([ "$arch" = i686 ] && echo 1)" -v own="$(realpath "$KADO_BUILD/bin")/" '
     /^[0-9a-f]+-[0-9a-f]+ / {split($1, a, "-"); guest = !i686 || length(a[1]) <= 8
                              file = $6 ~ /^\// && index($6, own) != 1}
     /^Private_(Clean|Dirty)/ {

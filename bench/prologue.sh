@@ -1,8 +1,8 @@
 # Sourced first by every benchmark script: the packages checked, the named targets built in
 # the tree of KADO_BENCH_ARCH (x86_64, the default, or i686: the shipped build, run under the
-# 32-bit Wine) unless bench/all.sh has built them all already, KADO_BUILD set, winerun
-# naming the tree's runner, and a private simulator state file, HWQX_SIM_STATE, removed when
-# the script ends.
+# 32-bit Wine) unless bench/all.sh has built them all already, KADO_BUILD set (see below),
+# winerun naming the tree's runner, and a private simulator state file, HWQX_SIM_STATE,
+# removed when the script ends.
 # Usage: . "$(dirname "$0")/prologue.sh" TARGET...
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 arch="${KADO_BENCH_ARCH:-x86_64}"
@@ -15,7 +15,14 @@ if [ -z "${KADO_BENCH_BUILT:-}" ]; then
   "$root/tools/setup.sh"
   "$root/tools/build.sh" "$arch" "$@" >&2
 fi
-export KADO_BUILD="${KADO_BUILD:-$root/build/$arch}"
+# The programs run in a Wine prefix and desktop of their own, beside the tree's bin folder:
+# tests running in the tree meanwhile would otherwise share the desktop, the hotkey and the
+# single running Kado with them.
+if [ -z "${KADO_BUILD:-}" ]; then
+  export KADO_BUILD="$root/build/$arch/bench-run"
+  mkdir -p "$KADO_BUILD"
+  ln -sfn ../bin "$KADO_BUILD/bin"
+fi
 bench_state="$(mktemp -d)"
 trap 'rm -rf "$bench_state"' EXIT
 export HWQX_SIM_STATE="Z:${bench_state//\//\\}\\state.txt"
