@@ -11,6 +11,7 @@
 
 #include "tests/support/Input.h"
 #include "tests/support/Screenshot.h"
+#include "tests/support/WaitForPicture.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/tray/KadoFixture.h"
 #include "ui/res/resource.h"
@@ -33,11 +34,9 @@ std::wstring StringResource(UINT id) {
     return std::wstring(text, static_cast<size_t>(n > 0 ? n : 0));
 }
 
-// The lines of text the tip window shows: bands of rows with dark pixels, inside its border.
-int ShownLines(HWND tip) {
-    RECT r = {};
-    ::GetWindowRect(tip, &r);
-    const Pixels shown = CaptureScreen(&r);
+// The lines of text a picture of a tip window shows: bands of rows with dark pixels,
+// inside its border.
+int ShownLines(const Pixels& shown) {
     int lines = 0;
     bool inLine = false;
     for (int y = 2; y < shown.height - 2; ++y) {
@@ -98,12 +97,14 @@ TEST_F(KadoPopupTips, EachButtonShowsItsOwnTipOnTheLinesOfItsLayout) {
                 return tip && TextOf(tip) == expected;
             }, 5000, 250);
             ASSERT_TRUE(shown) << t.button << " shows no tip of its own";
-            EXPECT_EQ(ShownLines(tip), t.lines) << t.button;
-            std::printf("[ picture  ] %s\n", SaveScreenshot([&] {
-                RECT r = {};
-                ::GetWindowRect(tip, &r);
-                return CaptureScreen(&r);
-            }(), "popup_tip_" + std::to_string(k.reg) + "_" + std::to_string(t.button)).c_str());
+            // The tip has its text before it has painted it: its lines are read from the
+            // screen until they are there, or plainly never will be.
+            const Pixels seen = WaitForPicture(tip, [&](const Pixels& p) { return ShownLines(p) == t.lines; },
+                                               10000, 100);
+            EXPECT_EQ(ShownLines(seen), t.lines) << t.button;
+            std::printf("[ picture  ] %s\n",
+                        SaveScreenshot(seen, "popup_tip_" + std::to_string(k.reg) + "_" + std::to_string(t.button))
+                            .c_str());
         }
         MoveMouseTo(kRestingPointer.x, kRestingPointer.y);
         TapScanKey(SCAN_REFRESH, false);
