@@ -106,11 +106,19 @@ TEST_F(KadoSession, ResumeAndTheDisplayComingOnReadTheRadiosAndRenewTheHook) {
 TEST_F(KadoSession, ASlowReadIsFollowedByAFreshHook) {
     StartKado({}, "", {{"HWQX_SIM_DELAY_MS", "1500"}});
     const size_t hooks = m_kado->Count(kFreshHook);
-    for (int i = 0; i < 2; ++i) {
-        const size_t before = Refreshes();
-        TapScanKey(SCAN_REFRESH, false);
-        ASSERT_TRUE(WaitForRefreshes(before + 1));
-        EXPECT_TRUE(m_kado->WaitForCount(kFreshHook, hooks + i + 1, 10000)) << "no fresh hook after a slow read";
+    // A key typed while the desktop still puts up the first icon can miss the hooks: the key
+    // is typed again until a refresh answers it.
+    auto slowRefresh = [this] {
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            const size_t before = Refreshes();
+            TapScanKey(SCAN_REFRESH, false);
+            if (WaitForRefreshes(before + 1, 8000)) return true;
+        }
+        return false;
+    };
+    for (size_t i = 1; i <= 2; ++i) {
+        ASSERT_TRUE(slowRefresh()) << "no refresh key was answered";
+        EXPECT_TRUE(m_kado->WaitForCount(kFreshHook, hooks + i, 10000)) << "no fresh hook after a slow read";
     }
     ExitKado();
 
