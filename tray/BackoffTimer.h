@@ -17,7 +17,6 @@ public:
     // A WM_TIMER of this timer: the timer is killed (the try it calls for schedules the
     // next one if it fails); false for any other timer.
     bool Take(UINT_PTR id);
-    bool Armed() const { return m_hWnd != nullptr; }
     // The wait of the next Schedule.
     UINT NextWaitMs() const { return m_nextMs ? m_nextMs : m_firstMs; }
 
