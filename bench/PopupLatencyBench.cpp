@@ -69,8 +69,14 @@ double OneRun(const Contestant& c, const Contestant& other) {
     const double t0 = NowMs();
     TapScanKey(SCAN_HOTKEY, true);
     double shown = -1;
+    // A search of the desktop's windows asks the server about each of them: under the
+    // 32-bit Wine one search took long enough to see a pop-up up to 20 ms after it showed.
+    // The desktop is searched only until the dialog exists, hidden while it is set up;
+    // from then on only that window's visibility is read.
+    HWND dialog = nullptr;
     while (NowMs() - t0 < TIMEOUT_MS) {
-        if (KadoPopupWindow(c.pid)) {
+        if (!dialog) dialog = KadoDialogWindow(c.pid);
+        if (dialog && ::IsWindowVisible(dialog)) {
             shown = NowMs() - t0;
             break;
         }
