@@ -1,5 +1,6 @@
 #include "skin/CTPDialog.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "skin/AlphaRegionGdiplus.h"
 #include "skin/CTPButton.h"
 #include "skin/ScratchFile.h"
+#include "skin/SkinList.h"
 #include "skin/SkinListScan.h"
 #include "skin/WindowsVersion.h"
 
@@ -201,35 +203,51 @@ LRESULT CTPDialog::OnLButtonDown(WPARAM, LPARAM) {
     return 0;
 }
 
+namespace {
+
+// The lists are read with formatted file input, so each goes through a scratch file, which
+// ScratchFile closes (and so deletes) on every way out. Where no scratch file can be made
+// (a user's temporary folder that cannot be used, a program folder that cannot be written)
+// the same bytes are read from memory by the same rules, so the buttons are still bound.
+// The file made is left open in the caller's object, as the list is read, until it is done.
+bool FindStrip(const SkinMember& list, int id, ScratchFile& file, std::string& strip) {
+    if (file.Create(list.m_pData, list.GetSize())) return ScanImageList(file.GetFile(), id, strip);
+    TraceLastError("CTPDialog: no scratch file for an image list: read from memory");
+    return FindImageListEntry(list.m_pData, list.GetSize(), id, strip);
+}
+
+SkinPositionResult FindPosition(const SkinMember& list, int id, const std::function<bool(int)>& isControl,
+                                ScratchFile& file, SkinPosition& position) {
+    if (file.Create(list.m_pData, list.GetSize()))
+        return ScanPositionList(file.GetFile(), id, isControl, position);
+    TraceLastError("CTPDialog: no scratch file for a position list: read from memory");
+    return FindPositionListEntry(list.m_pData, list.GetSize(), id, isControl, position);
+}
+
+}  // namespace
+
 void CTPDialog::LoadControlSkin(CWnd* control, UINT id, const SkinArchive& archive,
                                 const char* imageList, const char* positionList) {
     if (!control || !imageList || !positionList) return;
 
-    // The lists are read with formatted file input, so each goes through a scratch file;
-    // ScratchFile closes (and so deletes) it on every way out.
     const SkinMember* images = archive.FindMember(imageList);
     if (!images) return;
     {
-        ScratchFile file;
-        if (!file.Create(images->m_pData, images->GetSize())) return;
+        ScratchFile file;  // the list stays open while its button is bound
         std::string strip;
-        if (ScanImageList(file.GetFile(), static_cast<int>(id), strip) &&
-            control->IsKindOf(RUNTIME_CLASS(CTPButton))) {
+        if (FindStrip(*images, static_cast<int>(id), file, strip) && control->IsKindOf(RUNTIME_CLASS(CTPButton))) {
             auto* button = static_cast<CTPButton*>(control);
-            if (!button->LoadSkin(id, this, archive.FindStream(strip), CTPButton::SKIN_STRIP_CELLS)) {
-                return;
-            }
+            if (!button->LoadSkin(id, this, archive.FindStream(strip), CTPButton::SKIN_STRIP_CELLS)) return;
         }
     }
 
     const SkinMember* positions = archive.FindMember(positionList);
     if (!positions) return;
-    ScratchFile file;
-    if (!file.Create(positions->m_pData, positions->GetSize())) return;
+    ScratchFile file;  // and this one while its control is placed
     SkinPosition pos;
     const HWND hDlg = m_hWnd;
     const auto isControl = [hDlg](int controlId) { return ::GetDlgItem(hDlg, controlId) != nullptr; };
-    if (ScanPositionList(file.GetFile(), static_cast<int>(id), isControl, pos) != SKINPOS_FOUND) return;
+    if (FindPosition(*positions, static_cast<int>(id), isControl, file, pos) != SKINPOS_FOUND) return;
     if (pos.right < 0) {
         control->SetWindowPos(HWND_TOP, pos.left, pos.top, 0, 0, SWP_NOSIZE);
     } else {

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "framework/CButton.h"
 #include "skin/CTPDialog.h"
 #include "tests/native/skin/TarBuilder.h"
+#include "tests/skin/ScratchPlace.h"
 #include "tests/skin/ShippedArchive.h"
 #include "tests/skin/SkinTestDialog.h"
 #include "tests/skin/SkinTestSupport.h"
@@ -128,63 +130,70 @@ TEST_F(LoadControlSkinTest, AppliesWhatItCanAndStopsWhereTheListsSay) {
         {"right not negative takes the rectangle and shows", Control::BoundHiddenWindow, 1001, "t/img_1001.txt",
          "t/pos_rect.txt", false, nullptr, false, {10, 20}, {100, 64}},
     };
-    TmpFolder tmp(m_tmp.Path());
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        CSkinTestDlg dlg(IDD_KADO_DIALOG, m_archive.FindStream("image/W3x_map.png"));
-        dlg.m_bRunBase = false;
-        CScratchProbeButton button;
-        button.m_folder = m_tmp.Path();
-        CButton plain;
-        CWnd window;
-        dlg.m_beforeBase = [&](CSkinTestDlg& d) {
-            const HWND hControl = ::GetDlgItem(d.m_hWnd, static_cast<int>(c.id));
-            const RECT before = hControl ? ChildRect(hControl) : RECT{};
-            RECT others[3];
-            for (int i = 0; i < 3; ++i) others[i] = ChildRect(::GetDlgItem(d.m_hWnd, 1001 + i));
-            CWnd* control = &button;
-            if (c.control == Control::Null) control = nullptr;
-            if (c.control == Control::PlainButton) control = &plain;
-            if (c.control == Control::BoundHiddenWindow) {
-                ASSERT_TRUE(window.SubclassDlgItem(c.id, &d));
-                ::ShowWindow(window.m_hWnd, SW_HIDE);
-                control = &window;
-            }
-            if (c.control == Control::ButtonBoundTo1003) {
-                ASSERT_TRUE(button.SubclassDlgItem(1003, &d));
-            }
+    LongFolder longTmp;
+    for (const bool bScratch : {true, false}) {
+        SCOPED_TRACE(bScratch ? "through scratch files" : "where no scratch file can be made");
+        // Where none can be made the lists are read from memory, with the same results.
+        std::optional<ScratchPlace> place;
+        if (bScratch) place.emplace(m_tmp.Path());
+        else place.emplace(longTmp.Path(), kUnwritableFolder);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            CSkinTestDlg dlg(IDD_KADO_DIALOG, m_archive.FindStream("image/W3x_map.png"));
+            dlg.m_bRunBase = false;
+            CScratchProbeButton button;
+            button.m_folder = m_tmp.Path();
+            CButton plain;
+            CWnd window;
+            dlg.m_beforeBase = [&](CSkinTestDlg& d) {
+                const HWND hControl = ::GetDlgItem(d.m_hWnd, static_cast<int>(c.id));
+                const RECT before = hControl ? ChildRect(hControl) : RECT{};
+                RECT others[3];
+                for (int i = 0; i < 3; ++i) others[i] = ChildRect(::GetDlgItem(d.m_hWnd, 1001 + i));
+                CWnd* control = &button;
+                if (c.control == Control::Null) control = nullptr;
+                if (c.control == Control::PlainButton) control = &plain;
+                if (c.control == Control::BoundHiddenWindow) {
+                    ASSERT_TRUE(window.SubclassDlgItem(c.id, &d));
+                    ::ShowWindow(window.m_hWnd, SW_HIDE);
+                    control = &window;
+                }
+                if (c.control == Control::ButtonBoundTo1003) {
+                    ASSERT_TRUE(button.SubclassDlgItem(1003, &d));
+                }
 
-            d.LoadControlSkin(control, c.id, m_archive, c.imageList, c.positionList);
+                d.LoadControlSkin(control, c.id, m_archive, c.imageList, c.positionList);
 
-            EXPECT_EQ(CountFiles(m_tmp.Path()), 0) << "scratch files left";
-            EXPECT_EQ(button.m_hWnd != nullptr, c.bound);
-            EXPECT_EQ(plain.m_hWnd, nullptr);
-            for (int i = 0; i < 3; ++i) {
-                if (1001 + i == static_cast<int>(c.id)) continue;
-                const RECT now = ChildRect(::GetDlgItem(d.m_hWnd, 1001 + i));
-                EXPECT_TRUE(::EqualRect(&now, &others[i])) << "control " << 1001 + i << " was changed";
-            }
-            if (!hControl) return;
-            const RECT after = ChildRect(hControl);
-            const POINT at = c.templatePlace ? POINT{before.left, before.top} : c.place;
-            EXPECT_EQ(after.left, at.x);
-            EXPECT_EQ(after.top, at.y);
-            const SIZE size = c.size.cx < 0 ? SIZE{before.right - before.left, before.bottom - before.top} : c.size;
-            EXPECT_EQ(after.right - after.left, size.cx);
-            EXPECT_EQ(after.bottom - after.top, size.cy);
-            if (c.control == Control::BoundHiddenWindow) {
-                EXPECT_TRUE(::GetWindowLongPtrA(hControl, GWL_STYLE) & WS_VISIBLE);  // the dialog itself is hidden
-            }
-            if (c.strip) {
-                const Pixels cells = DecodePixels(m_archive.FindStream(c.strip));
-                EXPECT_EQ(MatchCell(DrawThroughParent(d, button, 75, 64), cells, 75), 0) << c.strip;
-            }
-            // While the button was being sized or moved exactly one list was open, in TMP.
-            for (int n : button.m_filesWhileMoved) EXPECT_EQ(n, 1);
-        };
-        EXPECT_EQ(dlg.DoModal(), IDOK);
-        button.Detach();
-        window.Detach();
+                EXPECT_EQ(CountFiles(m_tmp.Path()), 0) << "scratch files left";
+                EXPECT_EQ(button.m_hWnd != nullptr, c.bound);
+                EXPECT_EQ(plain.m_hWnd, nullptr);
+                for (int i = 0; i < 3; ++i) {
+                    if (1001 + i == static_cast<int>(c.id)) continue;
+                    const RECT now = ChildRect(::GetDlgItem(d.m_hWnd, 1001 + i));
+                    EXPECT_TRUE(::EqualRect(&now, &others[i])) << "control " << 1001 + i << " was changed";
+                }
+                if (!hControl) return;
+                const RECT after = ChildRect(hControl);
+                const POINT at = c.templatePlace ? POINT{before.left, before.top} : c.place;
+                EXPECT_EQ(after.left, at.x);
+                EXPECT_EQ(after.top, at.y);
+                const SIZE size = c.size.cx < 0 ? SIZE{before.right - before.left, before.bottom - before.top} : c.size;
+                EXPECT_EQ(after.right - after.left, size.cx);
+                EXPECT_EQ(after.bottom - after.top, size.cy);
+                if (c.control == Control::BoundHiddenWindow) {
+                    EXPECT_TRUE(::GetWindowLongPtrA(hControl, GWL_STYLE) & WS_VISIBLE);  // the dialog itself is hidden
+                }
+                if (c.strip) {
+                    const Pixels cells = DecodePixels(m_archive.FindStream(c.strip));
+                    EXPECT_EQ(MatchCell(DrawThroughParent(d, button, 75, 64), cells, 75), 0) << c.strip;
+                }
+                // While the button was being sized or moved exactly one list was open, in TMP.
+                for (int n : button.m_filesWhileMoved) EXPECT_EQ(n, bScratch ? 1 : 0);
+            };
+            EXPECT_EQ(dlg.DoModal(), IDOK);
+            button.Detach();
+            window.Detach();
+        }
     }
     EXPECT_EQ(CountFiles(m_tmp.Path()), 0);
 }

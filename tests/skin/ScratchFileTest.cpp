@@ -8,28 +8,38 @@
 #include <string>
 
 #include "skin/ScratchFile.h"
+#include "tests/skin/ScratchPlace.h"
+#include "tests/skin/SkinTestSupport.h"
 #include "tests/support/Files.h"
 #include "tests/support/TempDir.h"
 
 namespace {
 
-bool Exists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
-std::string FolderOf(const std::string& path) {
-    char full[MAX_PATH];
-    char* pszFile = nullptr;
-    if (!GetFullPathNameA(path.c_str(), MAX_PATH, full, &pszFile) || !pszFile) return "";
-    *pszFile = '\0';
-    std::string folder(full);
-    while (!folder.empty() && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
+std::wstring FolderOf(const std::wstring& path) {
+    wchar_t full[MAX_PATH];
+    wchar_t* pszFile = nullptr;
+    if (!GetFullPathNameW(path.c_str(), MAX_PATH, full, &pszFile) || !pszFile) return L"";
+    *pszFile = L'\0';
+    std::wstring folder(full);
+    while (!folder.empty() && (folder.back() == L'\\' || folder.back() == L'/')) folder.pop_back();
     return folder;
 }
 
-std::string LongFolder(const std::string& path) {
-    char out[MAX_PATH];
-    const DWORD n = GetLongPathNameA(path.c_str(), out, MAX_PATH);
-    std::string s = (n && n < MAX_PATH) ? std::string(out) : path;
-    while (!s.empty() && (s.back() == '\\' || s.back() == '/')) s.pop_back();
+// The folder's long name, without a trailing separator.
+std::wstring LongName(const std::wstring& path) {
+    wchar_t out[MAX_PATH];
+    const DWORD n = GetLongPathNameW(path.c_str(), out, MAX_PATH);
+    std::wstring s = (n && n < MAX_PATH) ? std::wstring(out) : path;
+    while (!s.empty() && (s.back() == L'\\' || s.back() == L'/')) s.pop_back();
+    return s;
+}
+std::wstring LongName(const std::string& path) { return LongName(Widen(path)); }
+
+std::string Narrow(const std::wstring& text) {
+    std::string s;
+    for (wchar_t c : text) s += c < 0x80 ? static_cast<char>(c) : '?';
     return s;
 }
 
@@ -41,28 +51,6 @@ std::string ReadAll(FILE* f) {
     return text;
 }
 
-// Sets TMP for the runtime's temporary names (and restores it) and, optionally, the
-// current directory.
-class ScratchPlace {
-public:
-    ScratchPlace(const std::string& tmp, const std::string& cwd = "") {
-        if (const char* p = std::getenv("TMP")) m_oldTmp = p, m_bHadTmp = true;
-        _putenv_s("TMP", tmp.c_str());
-        char dir[MAX_PATH];
-        GetCurrentDirectoryA(MAX_PATH, dir);
-        m_oldCwd = dir;
-        if (!cwd.empty()) SetCurrentDirectoryA(cwd.c_str());
-    }
-    ~ScratchPlace() {
-        _putenv_s("TMP", m_bHadTmp ? m_oldTmp.c_str() : "");
-        SetCurrentDirectoryA(m_oldCwd.c_str());
-    }
-
-private:
-    std::string m_oldTmp, m_oldCwd;
-    bool m_bHadTmp = false;
-};
-
 TEST(ScratchFile, LandsInTmpHoldsTheBytesAndIsGoneAfterClose) {
     TempDir tmp;
     ScratchPlace place(tmp.Path());
@@ -71,9 +59,9 @@ TEST(ScratchFile, LandsInTmpHoldsTheBytesAndIsGoneAfterClose) {
     ScratchFile f;
     ASSERT_TRUE(f.Create(bytes.data(), bytes.size()));
     ASSERT_NE(f.GetFile(), nullptr);
-    const std::string path = f.GetPath();
-    EXPECT_TRUE(Exists(path)) << path;
-    EXPECT_EQ(LongFolder(FolderOf(path)), LongFolder(tmp.Path()));
+    const std::wstring path = f.GetPath();
+    EXPECT_TRUE(Exists(path)) << Narrow(path);
+    EXPECT_EQ(LongName(FolderOf(path)), LongName(tmp.Path()));
     EXPECT_EQ(std::ftell(f.GetFile()), 0L) << "rewound after the write";
     EXPECT_EQ(ReadAll(f.GetFile()), bytes);
 
@@ -87,7 +75,7 @@ TEST(ScratchFile, WithoutTmpLandsInTheCurrentDirectory) {
     ScratchPlace place("", cwd.Path());  // "" removes TMP
     ScratchFile f;
     ASSERT_TRUE(f.Create("x", 1));
-    EXPECT_EQ(LongFolder(FolderOf(f.GetPath())), LongFolder(cwd.Path())) << f.GetPath();
+    EXPECT_EQ(LongName(FolderOf(f.GetPath())), LongName(cwd.Path())) << Narrow(f.GetPath());
 }
 
 // A TMP that names no folder, or a file, counts as none: the current directory serves, and
@@ -99,7 +87,7 @@ TEST(ScratchFile, TmpNamingNoFolderLandsInTheCurrentDirectory) {
         ScratchPlace place(tmp, cwd.Path());
         ScratchFile f;
         ASSERT_TRUE(f.Create("x", 1)) << tmp;
-        EXPECT_EQ(LongFolder(FolderOf(f.GetPath())), LongFolder(cwd.Path())) << f.GetPath();
+        EXPECT_EQ(LongName(FolderOf(f.GetPath())), LongName(cwd.Path())) << Narrow(f.GetPath());
         EXPECT_EQ(ReadAll(f.GetFile()), "x");
         f.Close();
     }
@@ -118,7 +106,7 @@ TEST(ScratchFile, TmpNamingNoFolderLandsInTheCurrentDirectory) {
 TEST(ScratchFile, DestructorDeletesAndTwoFilesNeverShareAName) {
     TempDir tmp;
     ScratchPlace place(tmp.Path());
-    std::string first, second;
+    std::wstring first, second;
     {
         ScratchFile a, b;
         ASSERT_TRUE(a.Create("a", 1));
@@ -135,7 +123,7 @@ TEST(ScratchFile, DestructorDeletesAndTwoFilesNeverShareAName) {
     // Making a second file with the same object first closes (and so deletes) the first.
     ScratchFile c;
     ASSERT_TRUE(c.Create("1", 1));
-    const std::string old = c.GetPath();
+    const std::wstring old = c.GetPath();
     ASSERT_TRUE(c.Create("2", 1));
     EXPECT_FALSE(Exists(old));
     EXPECT_EQ(ReadAll(c.GetFile()), "2");
@@ -150,6 +138,49 @@ TEST(ScratchFile, EmptyContentReadsAsEmpty) {
     // A member whose block could not be locked has a size but no bytes.
     ASSERT_TRUE(f.Create(nullptr, 74));
     EXPECT_EQ(std::fgetc(f.GetFile()), EOF);
+}
+
+// A user whose profile path the ANSI code page cannot spell (a Cyrillic name on a Western
+// system): the file still lands in TMP, not in the current folder.
+TEST(ScratchFile, LandsInATmpWhoseNameTheAnsiCodePageCannotSpell) {
+    TempDir base, cwd;
+    const std::wstring folder = Widen(base.Path()) + L"\\\u041F\u043E\u043B\u044C\u0437\u043E\u0432\u0430\u0442\u0435\u043B\u044C";
+    ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+    {
+        ScratchPlace place(folder, Widen(cwd.Path()));
+        ScratchFile f;
+        ASSERT_TRUE(f.Create("x", 1));
+        EXPECT_EQ(LongName(FolderOf(f.GetPath())), LongName(folder)) << Narrow(f.GetPath());
+        EXPECT_EQ(ReadAll(f.GetFile()), "x");
+    }
+    EXPECT_EQ(CountFiles(cwd.Path()), 0);
+    EXPECT_TRUE(RemoveDirectoryW(folder.c_str())) << "a file was left in TMP";
+}
+
+// Where no file can be made, Create says so and leaves nothing behind: a TMP longer than
+// the temporary-name service takes (no other folder is tried then), or a folder where
+// nothing can be created.
+TEST(ScratchFile, FailsWhereNoFileCanBeMade) {
+    LongFolder longTmp;
+    TempDir cwd;
+    const struct {
+        std::string tmp, cwd;
+        const char* what;
+    } cases[] = {
+        {longTmp.Path(), cwd.Path(), "TMP too long"},
+        {longTmp.Path(), kUnwritableFolder, "TMP too long, the current folder unwritable"},
+        {kUnwritableFolder, kUnwritableFolder, "TMP and the current folder unwritable"},
+        {"", kUnwritableFolder, "no TMP, the current folder unwritable"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ScratchPlace place(c.tmp, c.cwd);
+        ScratchFile f;
+        EXPECT_FALSE(f.Create("x", 1));
+        EXPECT_EQ(f.GetFile(), nullptr);
+        EXPECT_TRUE(f.GetPath().empty());
+    }
+    EXPECT_EQ(CountFiles(cwd.Path()), 0);
 }
 
 }  // namespace

@@ -3,7 +3,6 @@
 // initialisation, and the dialog writes down what it receives.
 #include <windows.h>
 
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,22 +10,6 @@
 #include "skin/CTPButton.h"
 #include "skin/CTPDialog.h"
 #include "skin/SkinArchive.h"
-
-// TMP pointed at a folder of the test's for the runtime's temporary names, restored after.
-class TmpFolder {
-public:
-    explicit TmpFolder(const std::string& folder) {
-        if (const char* p = std::getenv("TMP")) m_old = p, m_bHad = true;
-        _putenv_s("TMP", folder.c_str());
-    }
-    ~TmpFolder() { _putenv_s("TMP", m_bHad ? m_old.c_str() : ""); }
-    TmpFolder(const TmpFolder&) = delete;
-    TmpFolder& operator=(const TmpFolder&) = delete;
-
-private:
-    std::string m_old;
-    bool m_bHad = false;
-};
 
 class CSkinTestDlg : public CTPDialog {
 public:

@@ -95,9 +95,10 @@ void KadoTest::TearDown() {
 }
 
 void KadoTest::StartKado(const std::vector<std::string>& args, const std::string& exe,
-                         std::vector<std::pair<std::string, std::string>> env) {
-    m_kado = std::make_unique<TracedProcess>(exe.empty() ? BinDir() + "\\Kado.exe" : exe, args,
-                                             Options(std::move(env)));
+                         std::vector<std::pair<std::string, std::string>> env, const std::string& cwd) {
+    ProcessOptions options = Options(std::move(env));
+    options.cwd = cwd;
+    m_kado = std::make_unique<TracedProcess>(exe.empty() ? BinDir() + "\\Kado.exe" : exe, args, options);
     ASSERT_TRUE(m_kado->Started());
     m_frame = WaitForFrame(m_kado->ProcessId(), 10000);
     ASSERT_NE(m_frame, nullptr) << "Kado's window did not appear";

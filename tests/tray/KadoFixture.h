@@ -42,9 +42,10 @@ protected:
     void TearDown() override;
 
     // Starts Kado.exe (the build's, or exe) with args and the simulator's controls in env,
-    // and waits until it is up: its frame parked, its message loop running and its icon shown.
+    // in the folder cwd (empty: this program's), and waits until it is up: its frame parked,
+    // its message loop running and its icon shown.
     void StartKado(const std::vector<std::string>& args = {}, const std::string& exe = "",
-                   std::vector<std::pair<std::string, std::string>> env = {});
+                   std::vector<std::pair<std::string, std::string>> env = {}, const std::string& cwd = "");
     // Ends it through its menu's "E&xit" command and checks that it ended with 0.
     void ExitKado();
     size_t Refreshes() const { return m_kado->Count(kRefreshTrace); }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/skin/ScratchPlace.h"
 #include "tests/skin/SkinTestSupport.h"
 #include "tests/support/Files.h"
 #include "tests/support/Input.h"
@@ -199,6 +200,38 @@ TEST_F(KadoPopup, EachRadioStateShowsItsPicturesInTheShapedCentredPopup) {
         ASSERT_TRUE(WaitForHookAtFrame());
     }
     ExitKado();
+}
+
+// A user whose temporary folder cannot be used (a name past what the temporary-name service
+// takes, or a folder where nothing can be created), with Kado started in a folder it cannot
+// write (its Program Files folder, from the Start menu): the pop-ups still open whole, with
+// every button bound, drawn and placed as in a normal opening.
+TEST_F(KadoPopup, OpensWholeWhereNoScratchFileCanBeMade) {
+    const POINT b1 = {14, 87}, b2 = {91, 87}, b3 = {168, 87}, single = {14, 44};
+    LongFolder longTmp;
+    for (const std::string& tmp : {longTmp.Path(), std::string(kUnwritableFolder)}) {
+        SCOPED_TRACE("TMP " + tmp);
+        StartKado({}, "", {{"TMP", tmp}}, kUnwritableFolder);
+        SetRegister(0x1F);
+        HWND popup = OpenPopupByHotkey();
+        ASSERT_NE(popup, nullptr);
+        ExpectLook(popup, kThreeButtons,
+                   {{1001, b1, "image/4wifiandbt.bmp", 1}, {1002, b2, "image/4wifi_off.bmp", 0},
+                    {1003, b3, "image/4bluetooth_off.bmp", 0}},
+                   {}, "no_scratch_three");
+        TapScanKey(SCAN_REFRESH, false);
+        EXPECT_TRUE(WaitForPopupGone());
+        ASSERT_TRUE(WaitForHookAtFrame());
+
+        SetRegister(0x0F);
+        popup = OpenPopupByHotkey();
+        ASSERT_NE(popup, nullptr);
+        ExpectLook(popup, kOneButton, {{1005, single, "image/4alloff.bmp", 0}}, {}, "no_scratch_switchoff");
+        TapScanKey(SCAN_REFRESH, false);
+        EXPECT_TRUE(WaitForPopupGone());
+        ASSERT_TRUE(WaitForHookAtFrame());
+        ExitKado();
+    }
 }
 
 namespace {
