@@ -31,7 +31,9 @@ static ScanHook s_scanHook;
 
 namespace {
 
-enum : UINT_PTR { TIMER_AUTO_CLOSE = 1 };
+enum : UINT_PTR { TIMER_AUTO_CLOSE = 1, TIMER_TIP_IN_FRONT = 3 };
+// How long after the focus has moved a tooltip on show is put back in front.
+const UINT TIP_IN_FRONT_DELAY_MS = 100;
 
 enum : LPARAM {
     SCAN_RADIO_DIALOG = 0x04,  // the hotkey, with the 0xE0 prefix
@@ -161,9 +163,19 @@ void CKadoDlg::NameButtons() {
 void CKadoDlg::AnnounceSelection() {
     // Not from a pop-up the user has left for another window.
     if (m_nButtons == 0 || ::GetActiveWindow() != m_hWnd) return;
-    // The event alone: moving the focus itself would raise it as well, but under Wine it
-    // also brings the pop-up in front of its own tooltip.
-    ::NotifyWinEvent(EVENT_OBJECT_FOCUS, SlotButton(m_nSelected).m_hWnd, OBJID_CLIENT, CHILDID_SELF);
+    // The keyboard focus itself, which raises the focus event: screen readers that check
+    // the focus state ignore an event for a window that does not have it, and would go on
+    // reading the first button while Enter applies another.
+    ::SetFocus(SlotButton(m_nSelected).m_hWnd);
+    // Under Wine the focus moving brings the pop-up in front of its own tooltip a moment
+    // later, through the display server: a tip on show is put back in front after that.
+    SetTimer(TIMER_TIP_IN_FRONT, TIP_IN_FRONT_DELAY_MS);
+}
+
+void CKadoDlg::KeepTipInFront() {
+    KillTimer(TIMER_TIP_IN_FRONT);
+    if (m_tooltip.m_hWnd && ::IsWindowVisible(m_tooltip.m_hWnd))
+        ::SetWindowPos(m_tooltip.m_hWnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void CKadoDlg::RefreshSelection(bool initial, SelectionMove move) {
@@ -226,6 +238,7 @@ void CKadoDlg::OnWlanOnClicked() { SelectAndApply(1); }
 void CKadoDlg::OnBtOnClicked() { SelectAndApply(2); }
 
 LRESULT CKadoDlg::OnTimer(WPARAM id, LPARAM) {
+    if (id == TIMER_TIP_IN_FRONT) KeepTipInFront();
     if (id == TIMER_AUTO_CLOSE) {
         KillTimer(TIMER_AUTO_CLOSE);
         Dismiss();

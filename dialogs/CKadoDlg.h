@@ -6,8 +6,8 @@
 // by itself after a while untouched.
 //
 // For assistive technology the pop-up is named, each button is named by its caption line,
-// the keyboard focus starts on the highlighted button, and every move of the highlight
-// raises the focus event that screen readers announce.
+// the keyboard focus starts on the highlighted button and follows every move of the
+// highlight, which raises the focus event that screen readers announce.
 //
 // Keys arrive from the keyboard hook as WM_SCANHOOK_KEY while the pop-up holds the hook; the
 // arrows and Enter act only while the pop-up is the foreground window.
@@ -40,8 +40,11 @@ class CKadoDlg : public CTPDialog {
     // Restarts the count-down (unless the pointer is inside), moves the selection, and
     // shows it: highlight and caption, and the focus event when it moved.
     void RefreshSelection(bool initial, SelectionMove move);
-    // Raises the focus event for the highlighted button while the pop-up is active.
+    // Gives the highlighted button the keyboard focus, and so raises the focus event,
+    // while the pop-up is active.
     void AnnounceSelection();
+    // Puts a tooltip on show back in front of the pop-up.
+    void KeepTipInFront();
     void SetHighlights(BYTE a, BYTE b, BYTE c);
     // Writes the selected combination unless it is already in force, then has the tray
     // refresh.

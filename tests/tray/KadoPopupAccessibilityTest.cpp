@@ -1,6 +1,6 @@
 // The radio pop-ups as a screen reader meets them: the names of the pop-up and of its
-// buttons, the button with the focus when it opens, and the focus events raised as the
-// highlight moves, all read through Active Accessibility from this process.
+// buttons, the button with the focus when it opens, and the focus and its events following
+// the highlight as it moves, all read through Active Accessibility from this process.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -57,6 +57,18 @@ protected:
         PumpFor(200);
         for (const WinEvent& e : events.Seen())
             EXPECT_EQ(::GetDlgCtrlID(e.hwnd), button.id) << "a focus event for another window";
+    }
+
+    // The keyboard focus is on the button, as the system and Active Accessibility see it:
+    // screen readers that check the focus state ignore a focus event for any other window.
+    static void ExpectFocusOn(HWND popup, int id) {
+        HWND button = ::GetDlgItem(popup, id);
+        GUITHREADINFO info = {};
+        info.cbSize = sizeof info;
+        const DWORD thread = ::GetWindowThreadProcessId(popup, nullptr);
+        EXPECT_TRUE(WaitUntil([&] { return ::GetGUIThreadInfo(thread, &info) && info.hwndFocus == button; }))
+            << id << " does not have the keyboard focus but " << ::GetDlgCtrlID(info.hwndFocus);
+        EXPECT_TRUE(AccFocused(button)) << id << " is not the focused object";
     }
 
     // Lets a moment pass and checks that no focus event came.
@@ -153,7 +165,7 @@ void Do(Move move, HWND popup) {
 
 }  // namespace
 
-TEST_F(KadoPopupAccess, EveryMoveOfTheHighlightIsAnnounced) {
+TEST_F(KadoPopupAccess, EveryMoveOfTheHighlightMovesTheFocusAndIsAnnounced) {
     const MoveCase moves[] = {
         {SCAN_RIGHT_KEY, 1002, true, "right arrow"},
         {HOTKEY, 1003, true, "the hotkey"},
@@ -176,6 +188,7 @@ TEST_F(KadoPopupAccess, EveryMoveOfTheHighlightIsAnnounced) {
         Do(m.move, popup);
         if (m.announced) ExpectAnnouncedAlone(popup, events, names[static_cast<size_t>(m.highlighted - 1001)]);
         else ExpectNothingAnnounced(events);
+        ExpectFocusOn(popup, m.highlighted);
         // The names say what each button does whichever is highlighted.
         ExpectNames(popup, kSelectionPopup, names);
     }
