@@ -62,7 +62,11 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCTA& cs) {
 
 BOOL CMainFrame::LoadEcLibrary() { return BindEcLibrary(&m_hRadioLibrary); }
 
-BOOL CMainFrame::InstallHook() { return s_scanHook.Install(m_hWnd, AfxGetInstanceHandle()); }
+BOOL CMainFrame::InstallHook() {
+    // A pop-up open across a lock keeps the keys it held before: its arrows and Enter.
+    const HWND popup = RunningRadioDialogWindow();
+    return s_scanHook.Install(popup ? popup : m_hWnd, AfxGetInstanceHandle());
+}
 
 int CMainFrame::GetCurrentStatus() {
     ::OutputDebugStringA("[KADO] CMainFrame::GetCurrentStatus()");

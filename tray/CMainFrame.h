@@ -83,6 +83,7 @@ protected:
 private:
     BOOL LoadEcLibrary();
     void Refresh();
+    // Aims the keyboard hook at its target: the radio pop-up while one is open, else the frame.
     BOOL InstallHook();
     // Resume, or the display on again: the radios may have changed meanwhile, and Windows
     // may have taken the hook away while the machine was busy waking.

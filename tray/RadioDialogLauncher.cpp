@@ -46,3 +46,5 @@ void RunRadioDialog(int status, CAppKit& appKit) {
 void CloseRunningRadioDialog() {
     if (s_pOpenDialog && s_pOpenDialog->m_hWnd) s_pOpenDialog->DestroyWindow();
 }
+
+HWND RunningRadioDialogWindow() { return s_pOpenDialog ? s_pOpenDialog->m_hWnd : nullptr; }

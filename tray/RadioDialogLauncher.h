@@ -12,3 +12,6 @@ void RunRadioDialog(int status, CAppKit& appKit);
 // Closes the pop-up being run, if any, as if it had been cancelled: the program ends
 // while its modal loop runs.
 void CloseRunningRadioDialog();
+
+// The window of the pop-up being run, or null.
+HWND RunningRadioDialogWindow();
