@@ -25,9 +25,31 @@ void SetAccessibleName(HWND window, UINT id) {
     ::SetWindowTextA(window, name.c_str());
 }
 
+namespace {
+
+bool QueryMessageDuration(ULONG& seconds) {
+    return ::SystemParametersInfoW(SPI_GETMESSAGEDURATION, 0, &seconds, 0) != FALSE;
+}
+
+MessageDurationQuery s_pfnMessageDuration = &QueryMessageDuration;
+
+}  // namespace
+
+void SetMessageDurationQueryForTesting(MessageDurationQuery query) {
+    s_pfnMessageDuration = query ? query : &QueryMessageDuration;
+}
+
+UINT PopupAutoCloseMs() {
+    ULONG seconds = 0;
+    if (!s_pfnMessageDuration(seconds) || seconds <= POPUP_DEFAULT_MESSAGE_SECONDS) return POPUP_AUTO_CLOSE_MS;
+    // Past the longest timer the count would wrap around to a short one.
+    const ULONG longest = USER_TIMER_MAXIMUM / 1000;
+    return static_cast<UINT>(seconds < longest ? seconds : longest) * 1000;
+}
+
 void RestartAutoClose(HWND popup, UINT_PTR timerId) {
     ::KillTimer(popup, timerId);
-    ::SetTimer(popup, timerId, POPUP_AUTO_CLOSE_MS, nullptr);
+    ::SetTimer(popup, timerId, PopupAutoCloseMs(), nullptr);
 }
 
 void StopAutoClose(HWND popup, UINT_PTR timerId) { ::KillTimer(popup, timerId); }

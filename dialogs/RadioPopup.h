@@ -11,8 +11,17 @@
 
 // Tooltips wrap at this width, so a two-line tip shows on two lines.
 enum : int { POPUP_TIP_WIDTH = 260 };
-// A pop-up left alone closes after this long.
-enum : UINT { POPUP_AUTO_CLOSE_MS = 4000 };
+// A pop-up left alone closes after this long, unless the user asked Windows to keep
+// notifications longer than its default (5 s): then after the user's time.
+enum : UINT { POPUP_AUTO_CLOSE_MS = 4000, POPUP_DEFAULT_MESSAGE_SECONDS = 5 };
+
+// The user's time for notifications (SPI_GETMESSAGEDURATION), in seconds; false when the
+// system keeps none.
+using MessageDurationQuery = bool (*)(ULONG& seconds);
+// Replaces the system's query, for tests; null restores it.
+void SetMessageDurationQueryForTesting(MessageDurationQuery query);
+// How long a pop-up left alone stays open, in milliseconds.
+UINT PopupAutoCloseMs();
 
 // Registers tool with the tip text of string id; scratch holds the text while the control
 // copies it. oneLine joins the text's lines with blanks: a tip control without a maximum
@@ -30,7 +39,8 @@ void SetAccessibleName(HWND window, UINT id);
 // stops it, the pointer leaving the pop-up's own area starts it again from the full time.
 // The two pop-ups differ only in the timer id.
 //
-// Starts the count-down from the full time.
+// Starts the count-down from the full time (PopupAutoCloseMs, read afresh each time, so a
+// changed setting counts from the next start).
 void RestartAutoClose(HWND popup, UINT_PTR timerId);
 // WM_NCHITTEST, and every WM_MOUSEMOVE taken from the queue: the pointer is over the pop-up.
 void StopAutoClose(HWND popup, UINT_PTR timerId);

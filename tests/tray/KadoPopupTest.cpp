@@ -374,6 +374,39 @@ TEST_F(KadoPopup, ClosesByItselfWhenLeftAloneAndStaysWhileThePointerIsOverIt) {
     ExitKado();
 }
 
+// A lock takes the keyboard hook away and the unlock puts it back, as do a console
+// disconnect and connect; a pop-up still open then (the pointer resting on it holds it)
+// keeps its keys: the arrows move and Enter applies, as before the lock.
+TEST_F(KadoPopup, APopupStillOpenWhenTheUserIsBackKeepsItsKeys) {
+    const struct {
+        WPARAM away, back;
+        const char* what;
+    } returns[] = {
+        {WTS_SESSION_LOCK, WTS_SESSION_UNLOCK, "lock and unlock"},
+        {WTS_CONSOLE_DISCONNECT, WTS_CONSOLE_CONNECT, "console disconnect and connect"},
+    };
+    StartKado();
+    for (const auto& r : returns) {
+        SCOPED_TRACE(r.what);
+        SetRegister(0x1F);
+        HWND popup = OpenPopupByHotkey();
+        ASSERT_NE(popup, nullptr);
+        const POINT p = OnBackground(popup);
+        MoveMouseTo(p.x, p.y);
+        PumpFor(200);
+        EXPECT_EQ(::SendMessageA(m_frame, WM_WTSSESSION_CHANGE, r.away, 1), 1);
+        EXPECT_EQ(::SendMessageA(m_frame, WM_WTSSESSION_CHANGE, r.back, 1), 1);
+        ASSERT_EQ(Popup(), popup) << "the pop-up closed meanwhile";
+        TapScanKey(SCAN_RIGHT, false);
+        TapScanKey(SCAN_ENTER, false);
+        EXPECT_TRUE(WaitForPopupGone());
+        EXPECT_EQ(Register(), 0x1D) << "the arrow and Enter did not reach the pop-up";
+        MoveMouseTo(kRestingPointer.x, kRestingPointer.y);
+        ASSERT_TRUE(WaitForHookAtFrame());
+    }
+    ExitKado();
+}
+
 TEST_F(KadoPopup, MovesWithTheExtraMouseButtonHeldStillCount) {
     StartKado();
     HWND popup = OpenPopupByHotkey();
