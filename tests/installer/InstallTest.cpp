@@ -8,6 +8,7 @@
 
 #include <objbase.h>
 #include <shlobj.h>
+#include <tlhelp32.h>
 
 #include <memory>
 #include <string>
@@ -64,6 +65,36 @@ std::string ProgramOf(HWND window) {
     if (!::QueryFullProcessImageNameA(process, 0, path, &size)) path[0] = '\0';
     ::CloseHandle(process);
     return path;
+}
+
+// The program file name of the process that started the one that owns window.
+std::string ParentNameOf(HWND window) {
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(window, &pid);
+    HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return "<no process list>";
+    std::vector<PROCESSENTRY32> processes;
+    PROCESSENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = ::Process32First(snapshot, &entry); more; more = ::Process32Next(snapshot, &entry))
+        processes.push_back(entry);
+    ::CloseHandle(snapshot);
+    for (const PROCESSENTRY32& child : processes)
+        if (child.th32ProcessID == pid)
+            for (const PROCESSENTRY32& parent : processes)
+                if (parent.th32ProcessID == child.th32ParentProcessID) return parent.szExeFile;
+    return "<no parent>";
+}
+
+// Whether this process's token is elevated, and so msiexec's, which the test starts.
+bool TokenIsElevated() {
+    HANDLE token = nullptr;
+    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token)) return false;
+    TOKEN_ELEVATION elevation = {};
+    DWORD size = 0;
+    const BOOL asked = ::GetTokenInformation(token, TokenElevation, &elevation, sizeof elevation, &size);
+    ::CloseHandle(token);
+    return asked && elevation.TokenIsElevated;
 }
 
 bool Exists(const std::string& path) {
@@ -299,6 +330,12 @@ TEST_F(InstalledPackage, InstallsWithTheSimulatorRunsUpgradesAndUninstallsWhileK
     WaitUntil([&] { return (restarted = FindFrame()) != nullptr; }, 15000);
     ASSERT_NE(restarted, nullptr) << "the upgrade did not start Kado again";
     EXPECT_EQ(ProgramOf(restarted), m_installDir + "\\Kado.exe");
+    // Wine gives every process the administrator's full token, as an elevated prompt gives
+    // msiexec: the new Kado must then come from the desktop's shell, never from the
+    // installer's own process.
+    EXPECT_TRUE(TokenIsElevated()) << "msiexec no longer runs elevated here: the start from "
+                                      "the desktop's shell goes untested";
+    EXPECT_EQ(ParentNameOf(restarted), "explorer.exe") << "Kado was not started by the desktop's shell";
     ExpectAboutBoxShows(restarted, std::string("Tovani Ver ") + KADO_NEWER_VERSION);
     // Ended as a user would, to start it again under the test's watch.
     RunProgram(m_installDir + "\\Kado.exe", {"Close"}, SimOptions());
