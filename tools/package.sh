@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds both installer packages into build/: Kado-VERSION-x86.msi from the i686 build (the
-# product) and Kado-VERSION-x64.msi from the x86_64 build.
+# product) and the x64 test build's package from the x86_64 build.
 #   tools/package.sh [--sign CERT KEY (--timestamp URL | --no-timestamp)]
 # With --sign, Kado.exe, KadoCmd.exe and both packages are signed with the PEM
 # certificate CERT and its private key KEY, and timestamped by the RFC 3161 time-stamp
