@@ -1,17 +1,19 @@
 // The installer's custom action (KadoSetup.dll) that starts the new tray program at the
 // end of an upgrade that ended the running one. Kado.exe's manifest asks for uiAccess, and
 // Windows refuses CreateProcess for such a program (ERROR_ELEVATION_REQUIRED), which is
-// how the installer runs an executable custom action; ShellExecuteEx has it started
-// through the Application Information service instead. Immediate, so it runs as the user
-// who ran the installation, in that user's session.
+// how the installer runs an executable custom action; the shell has it started through
+// the Application Information service instead, never with an elevated token
+// (DesktopUserStart.h). Immediate, so it runs as the user who ran the installation, in
+// that user's session.
 #include <windows.h>
 
 #include <msi.h>
 #include <msiquery.h>
 #include <objbase.h>
-#include <shellapi.h>
 
 #include <string>
+
+#include "installer/DesktopUserStart.h"
 
 namespace {
 
@@ -43,21 +45,11 @@ extern "C" __declspec(dllexport) UINT __stdcall RestartKado(MSIHANDLE install) {
         Log(install, L"RestartKado: the installer gives no path for Kado.exe");
         return ERROR_SUCCESS;
     }
-    // ShellExecuteEx may hand the work to shell extensions that need a single-threaded
-    // apartment.
+    // The shell's calls may hand the work to extensions that need a single-threaded
+    // apartment, and the desktop's shell is reached through COM.
     const HRESULT com = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
-    SHELLEXECUTEINFOW run = {};
-    run.cbSize = sizeof run;
-    // The action's thread has no message loop and returns at once: the start is done
-    // before the call returns. Kado itself is not waited for.
-    run.fMask = SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
-    run.lpVerb = L"open";
-    run.lpFile = kado.c_str();
-    run.nShow = SW_SHOWNORMAL;
-    if (!::ShellExecuteExW(&run)) {
-        const DWORD error = ::GetLastError();
-        Log(install, L"RestartKado: cannot start " + kado + L" (error " + std::to_wstring(error) + L")");
-    }
+    const std::wstring notStarted = StartForDesktopUser(kado);
+    if (!notStarted.empty()) Log(install, notStarted);
     if (SUCCEEDED(com)) ::CoUninitialize();
     // Never fails the installation, which is complete: Kado then starts at the next logon.
     return ERROR_SUCCESS;

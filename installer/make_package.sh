@@ -2,19 +2,29 @@
 # Builds one installer package from a build's programs with wixl, signing Kado.exe,
 # KadoCmd.exe, the custom action's DLL and the package with osslsigncode when a
 # certificate is given.
-#   make_package.sh ARCH VERSION BIN_DIR HELP_FILE ACTION_DLL OUTPUT [CERT KEY [TSA_URL]]
-# ARCH is x86 or x64; CERT and KEY are PEM files (empty or absent: unsigned). TSA_URL, an
-# RFC 3161 time-stamp authority, timestamps each signature, so that it stays valid after
-# the certificate expires.
+#   make_package.sh ARCH VERSION BIN_DIR HELP_FILE ACTION_DLL OUTPUT [CERT KEY TIMESTAMP]
+# ARCH is x86 or x64; CERT and KEY are PEM files (empty or absent: unsigned). TIMESTAMP is
+# the URL of an RFC 3161 time-stamp authority that timestamps each signature, so that it
+# stays valid after the certificate expires, or --no-timestamp for a test build whose
+# signatures end with the certificate: Windows then no longer starts the uiAccess Kado.
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
-[ $# -ge 6 ] || { sed -n 2,8p "$0" >&2; exit 2; }
+[ $# -ge 6 ] || { sed -n 2,10p "$0" >&2; exit 2; }
 arch="$1" version="$2" bin="$3" help="$4" action="$5" out="$6"
 cert="${7:-}" key="${8:-}" tsa="${9:-}"
-timestamp=()
-[ -z "$tsa" ] || timestamp=(-ts "$tsa")
 if [ -n "$cert" ] && [ -z "$key" ]; then
   echo "make_package: a certificate needs its key" >&2; exit 2
+fi
+timestamp=()
+if [ -n "$cert" ]; then
+  case "$tsa" in
+    --no-timestamp) ;;
+    "") echo "make_package: signing needs a time-stamp authority (TIMESTAMP, an RFC 3161 URL):" \
+             "without one the signatures end with the certificate and Windows no longer starts" \
+             "Kado; a test build says --no-timestamp" >&2
+        exit 2 ;;
+    *) timestamp=(-ts "$tsa") ;;
+  esac
 fi
 
 stage="$(mktemp -d "${out%.msi}.stage.XXXXXX")"

@@ -8,6 +8,7 @@
 
 #include <objbase.h>
 #include <shlobj.h>
+#include <tlhelp32.h>
 
 #include <memory>
 #include <string>
@@ -66,6 +67,36 @@ std::string ProgramOf(HWND window) {
     return path;
 }
 
+// The program file name of the process that started the one that owns window.
+std::string ParentNameOf(HWND window) {
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(window, &pid);
+    HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
+    if (snapshot == INVALID_HANDLE_VALUE) return "<no process list>";
+    std::vector<PROCESSENTRY32> processes;
+    PROCESSENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    for (BOOL more = ::Process32First(snapshot, &entry); more; more = ::Process32Next(snapshot, &entry))
+        processes.push_back(entry);
+    ::CloseHandle(snapshot);
+    for (const PROCESSENTRY32& child : processes)
+        if (child.th32ProcessID == pid)
+            for (const PROCESSENTRY32& parent : processes)
+                if (parent.th32ProcessID == child.th32ParentProcessID) return parent.szExeFile;
+    return "<no parent>";
+}
+
+// Whether this process's token is elevated, and so msiexec's, which the test starts.
+bool TokenIsElevated() {
+    HANDLE token = nullptr;
+    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token)) return false;
+    TOKEN_ELEVATION elevation = {};
+    DWORD size = 0;
+    const BOOL asked = ::GetTokenInformation(token, TokenElevation, &elevation, sizeof elevation, &size);
+    ::CloseHandle(token);
+    return asked && elevation.TokenIsElevated;
+}
+
 bool Exists(const std::string& path) {
     return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
@@ -100,20 +131,29 @@ bool MachineKeyExists(const char* key) {
     return true;
 }
 
-// The versions of the entries named "Tovani" in the installed programs.
-std::vector<std::string> InstalledEntries() {
+// The versions of the entries named name in the installed programs of a registry view
+// (by default this program's); by default this build's product (the x64 package is a test
+// build, named so).
+std::vector<std::string> InstalledEntries(const std::string& name = KADO_PRODUCT_NAME,
+                                          REGSAM view = 0) {
     std::vector<std::string> versions;
     HKEY h;
-    if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, kUninstallKey, 0, KEY_READ, &h) != ERROR_SUCCESS)
+    if (::RegOpenKeyExA(HKEY_LOCAL_MACHINE, kUninstallKey, 0, KEY_READ | view, &h) != ERROR_SUCCESS)
         return versions;
     char sub[256];
     for (DWORD i = 0;; ++i) {
         DWORD size = sizeof sub;
         if (::RegEnumKeyExA(h, i, sub, &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
             break;
-        std::string key = std::string(kUninstallKey) + "\\" + sub;
-        if (MachineValue(key.c_str(), "DisplayName") == "Tovani")
-            versions.push_back(MachineValue(key.c_str(), "DisplayVersion"));
+        auto value = [&](const char* valueName) {
+            char data[512] = {};
+            DWORD dataSize = sizeof data;
+            if (::RegGetValueA(h, sub, valueName, RRF_RT_REG_SZ, nullptr, data, &dataSize) !=
+                ERROR_SUCCESS)
+                return std::string("<absent>");
+            return std::string(data);
+        };
+        if (value("DisplayName") == name) versions.push_back(value("DisplayVersion"));
     }
     ::RegCloseKey(h);
     return versions;
@@ -155,16 +195,16 @@ protected:
         ::CoUninitialize();
     }
 
-    // msiexec with its verbose log, which is shown when it fails.
-    void Msiexec(std::vector<std::string> args) {
+    // msiexec with its verbose log, which is shown when it does not end with status.
+    void Msiexec(std::vector<std::string> args, DWORD status = ERROR_SUCCESS) {
         std::string log = m_dir.File("msiexec.log");
         args.insert(args.end(), {"/qn", "/l*v", log});
         ProcessOptions o;
         o.timeoutMs = 180000;
         ProcessResult r = RunProgram("C:\\windows\\system32\\msiexec.exe", args, o);
         ASSERT_FALSE(r.timedOut) << "msiexec did not finish";
-        ASSERT_EQ(r.exitCode, 0u) << "msiexec " << args[0] << " " << args[1] << " failed\n"
-                                  << ReadFileText(log);
+        ASSERT_EQ(r.exitCode, status) << "msiexec " << args[0] << " " << args[1] << "\n"
+                                      << ReadFileText(log);
     }
 
     void ExpectInstalled(const char* version, bool simulator) {
@@ -299,6 +339,12 @@ TEST_F(InstalledPackage, InstallsWithTheSimulatorRunsUpgradesAndUninstallsWhileK
     WaitUntil([&] { return (restarted = FindFrame()) != nullptr; }, 15000);
     ASSERT_NE(restarted, nullptr) << "the upgrade did not start Kado again";
     EXPECT_EQ(ProgramOf(restarted), m_installDir + "\\Kado.exe");
+    // Wine gives every process the administrator's full token, as an elevated prompt gives
+    // msiexec: the new Kado must then come from the desktop's shell, never from the
+    // installer's own process.
+    EXPECT_TRUE(TokenIsElevated()) << "msiexec no longer runs elevated here: the start from "
+                                      "the desktop's shell goes untested";
+    EXPECT_EQ(ParentNameOf(restarted), "explorer.exe") << "Kado was not started by the desktop's shell";
     ExpectAboutBoxShows(restarted, std::string("Tovani Ver ") + KADO_NEWER_VERSION);
     // Ended as a user would, to start it again under the test's watch.
     RunProgram(m_installDir + "\\Kado.exe", {"Close"}, SimOptions());
@@ -350,3 +396,30 @@ TEST_F(InstalledPackage, ARebuildOfTheSameVersionReplacesIt) {
     ASSERT_NO_FATAL_FAILURE(Msiexec({"/x", rebuilt}));
     ExpectNothingLeft();
 }
+
+#ifdef _WIN64
+// The x64 package is a test build (the vendor's HWQX.dll is 32-bit): installed beside the
+// product it would start a second Kado at every logon. It is refused where the product is
+// installed (Wine's installer logs no launch condition's message; check_package.sh reads
+// it), and the product removes it as it installs. The product here is the x86 package of
+// the same source and this build's programs: its tables are what count.
+TEST_F(InstalledPackage, TheTestBuildNeverSitsBesideTheProduct) {
+    const std::string testBuild = WindowsPath(KADO_MSI);
+    const std::string product = WindowsPath(KADO_MSI_OTHER);
+    ASSERT_NO_FATAL_FAILURE(Msiexec({"/i", product}));
+    ASSERT_NO_FATAL_FAILURE(Msiexec({"/i", testBuild}, ERROR_INSTALL_FAILURE));
+    EXPECT_TRUE(InstalledEntries().empty()) << "the test build was installed beside the product";
+    EXPECT_FALSE(Exists(m_installDir + "\\Kado.exe"));
+    EXPECT_EQ(InstalledEntries("Tovani", KEY_WOW64_32KEY), std::vector<std::string>{KADO_VERSION});
+
+    ASSERT_NO_FATAL_FAILURE(Msiexec({"/x", product}));
+    ASSERT_NO_FATAL_FAILURE(Msiexec({"/i", testBuild}));
+    ExpectInstalled(KADO_VERSION, false);
+    ASSERT_NO_FATAL_FAILURE(Msiexec({"/i", product}));
+    EXPECT_EQ(InstalledEntries("Tovani", KEY_WOW64_32KEY), std::vector<std::string>{KADO_VERSION});
+    EXPECT_TRUE(InstalledEntries().empty()) << "the product left the test build installed";
+    EXPECT_FALSE(Exists(m_installDir + "\\Kado.exe")) << "the test build's files are left";
+    ASSERT_NO_FATAL_FAILURE(Msiexec({"/x", product}));
+    ExpectNothingLeft();
+}
+#endif

@@ -3,14 +3,17 @@
 # platform, where each file and registry value goes, the shortcuts, the features, the
 # actions that end a running Kado, start it again and pick the simulator, what an upgrade
 # replaces, and what the other platform's package (OTHER, of the same source) must not
-# share with it.
+# share with it. The x86 package is the product; the x64 one a test build (the vendor's
+# HWQX.dll is 32-bit), which must never pass for it, replace it or sit beside it.
 #   check_package.sh PACKAGE x86|x64 OTHER
 set -euo pipefail
 usage="usage: check_package.sh PACKAGE x86|x64 OTHER"
 msi="${1:?$usage}" arch="${2:?$usage}" other="${3:?$usage}"
+# The product's upgrade code: a package with another one no longer replaces what is installed.
+product_code="{55A68988-A8C2-4272-9525-E1941CB49A22}"
 case "$arch" in
-  x86) platform=Intel program_files=ProgramFilesFolder ;;
-  x64) platform=x64 program_files=ProgramFiles64Folder ;;
+  x86) platform=Intel program_files=ProgramFilesFolder name=Tovani file=x86 ;;
+  x64) platform=x64 program_files=ProgramFiles64Folder name="Tovani 64-bit test build" file=x64-test ;;
   *) echo "check_package: unknown platform $arch" >&2; exit 2 ;;
 esac
 pass=0; fail=0
@@ -24,6 +27,9 @@ has_row() { rows "$1" | grep -Fx -- "$2" >/dev/null; }
 check "summary names the $platform platform" \
   "msiinfo suminfo '$msi' | grep -Fx 'Template: $platform;1033' >/dev/null"
 check "per-machine" "has_row Property 'ALLUSERS|1'"
+property() { rows Property "${2:-$msi}" | awk -F'|' -v p="$1" '$1 == p {print $2}'; }
+check "named $name in the installed programs" "[ \"\$(property ProductName)\" = '$name' ]"
+check "file named Kado-VERSION-$file" "[[ \"\$(basename '$msi')\" == Kado-*-$file.msi || \"\$(basename '$msi')\" == Kado-*-$file-unsigned.msi ]]"
 # Windows will not start an unsigned uiAccess Kado: such a package says so in its name.
 signed() { msiinfo streams "$msi" | grep -Fx $'\005DigitalSignature' >/dev/null; }
 check "named -unsigned exactly when it has no signature" \
@@ -99,8 +105,8 @@ check "close action at 1300" "[ \$(seq_of CloseKado) = 1300 ]"
 
 # Kado is ended at removal and upgrade, after the upgrade search, before the files are checked.
 check "close action in the package, impersonating" "has_row CustomAction 'CloseKado|65|KadoSetupDll|CloseKado|'"
-check "close action conditioned on removal or upgrade" \
-  "rows InstallExecuteSequence | grep -Fx 'CloseKado|REMOVE ~= \"ALL\" OR WIX_UPGRADE_DETECTED|$(seq_of CloseKado)' >/dev/null"
+check "close action conditioned on removal, upgrade or a test build replaced" \
+  "rows InstallExecuteSequence | grep -Fx 'CloseKado|REMOVE ~= \"ALL\" OR WIX_UPGRADE_DETECTED OR KADOTESTBUILD|$(seq_of CloseKado)' >/dev/null"
 check "close action after FindRelatedProducts" "[ \$(seq_of FindRelatedProducts) -lt \$(seq_of CloseKado) ]"
 check "close action before InstallValidate" "[ \$(seq_of CloseKado) -lt \$(seq_of InstallValidate) ]"
 # The new Kado is started at the end of an upgrade that ended the running one, and only
@@ -116,6 +122,34 @@ check "older versions removed" "rows Upgrade | grep -E '\|WIX_UPGRADE_DETECTED$'
 upgrade_row() { rows Upgrade | awk -F'|' '$7 == "WIX_UPGRADE_DETECTED" {print $3, $5}'; }
 check "the same version is upgraded: $(upgrade_row)" \
   "read -r max attr <<<\"\$(upgrade_row)\" && [ \"\$max\" = '$version' ] && (( attr & 512 ))"
+
+# The product keeps its upgrade code; the test build has its own, and each package knows
+# the other's: the test build is not installed beside the product (it would start a second
+# Kado at every logon), and the product removes a test build as it installs.
+upgrade_code="$(property UpgradeCode)" other_code="$(property UpgradeCode "$other")"
+upgrade_of() { rows Upgrade | awk -F'|' -v a="$1" '$7 == a {print $1, $2, $5}'; }
+check "the two platforms' packages have different upgrade codes" "[ '$upgrade_code' != '$other_code' ]"
+if [ "$arch" = x86 ]; then
+  check "the product's upgrade code is $product_code" "[ '$upgrade_code' = '$product_code' ]"
+  # 256: the minimum is inclusive; not 2 (only detect): the test build is removed.
+  check "a test build of any version is found: $(upgrade_of KADOTESTBUILD)" \
+    "read -r code min attr <<<\"\$(upgrade_of KADOTESTBUILD)\" && [ \"\$code\" = '$other_code' ] &&
+     [ \"\$min\" = 0.0.0 ] && (( attr & 256 )) && ! (( attr & 2 ))"
+  check "a test build found is removed" "[ -n \"\$(seq_of RemoveExistingProducts)\" ]"
+  check "KADOTESTBUILD passes to the installation's server side" \
+    "rows Property | grep -E '^SecureCustomProperties\|(.*;)?KADOTESTBUILD(;.*)?$' >/dev/null"
+else
+  check "the test build's upgrade code is not the product's" "[ '$upgrade_code' != '$product_code' ]"
+  check "the product of any version is found, only detected: $(upgrade_of KADOPRODUCT)" \
+    "read -r code min attr <<<\"\$(upgrade_of KADOPRODUCT)\" && [ \"\$code\" = '$other_code' ] &&
+     [ \"\$min\" = 0.0.0 ] && (( attr & 256 )) && (( attr & 2 ))"
+  check "not installed beside the product, saying why" \
+    "rows LaunchCondition | grep -E '^Installed OR NOT KADOPRODUCT\|Tovani is installed\. This package is a 64-bit test build' >/dev/null"
+  check "the product is looked for before the launch conditions" \
+    "[ \$(seq_of FindRelatedProducts) -lt \$(seq_of LaunchConditions) ]"
+  check "nothing is removed but the test build's own older versions" \
+    "[ -z \"\$(rows Upgrade | awk -F'|' '!(\$5 % 4 >= 2) && \$1 != \"$upgrade_code\"')\" ]"
+fi
 
 # Programs and Features: Kado's icon, no Change button.
 icon="$(rows Property | awk -F'|' '$1 == "ARPPRODUCTICON" {print $2}')"
