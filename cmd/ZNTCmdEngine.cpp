@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "cmd/CommandLine.h"
+#include "cmd/SwitchInterruptGuard.h"
 #include "core/EcLibrary.h"
 #include "core/KadoContract.h"
 #include "framework/Trace.h"
@@ -51,6 +52,8 @@ BOOL ZNTCmdEngine::SetRadios(CString bluetooth, CString wireless) {
           static_cast<const char*>(wireless));
     m_controller.ReadStatus();
     if (m_controller.ReadFailed()) ReportUnreadState();
+    // From here a console interrupt waits for both cycles, their lines and the notification.
+    SwitchInterruptGuard guard;
 
     if (m_controller.IsWirelessPresent() == 1 || m_bSkipDetect) {
         if (IsOnCharacter(wireless)) {

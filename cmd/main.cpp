@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "cmd/CommandLine.h"
+#include "cmd/SwitchInterruptGuard.h"
 #include "cmd/ZNTCmdEngine.h"
 #include "framework/CWinApp.h"
 
@@ -26,6 +27,7 @@ int main(int argc, char** argv, char** /*envp*/) {
         fflush(stderr);
         return 1;
     }
+    SwitchInterruptGuard::Install();
     char line[COMMAND_LINE_CAPACITY] = {};
     size_t needed = 0;
     if (!JoinArguments(argc, argv, line, sizeof line, &needed)) {

@@ -33,6 +33,12 @@ static HMODULE LoadFrom(const char* folder) {
     return module;
 }
 
+// The program's folder, the system folder, then the Windows folder, each by full path: never
+// the current folder or PATH, where anyone can plant a copy. The Windows folder is the shared
+// one (GetSystemWindowsDirectory: GetWindowsDirectory may name a per-user folder under
+// Terminal Services), writable only by administrators, and where driver packages put their
+// libraries. AddDllDirectory would not do: folders it adds are searched before the system
+// folder.
 static HMODULE LoadFromTrustedFolders() {
     char folder[MAX_PATH];
     DWORD n = ::GetModuleFileNameA(nullptr, folder, sizeof folder);
@@ -44,12 +50,31 @@ static HMODULE LoadFromTrustedFolders() {
         }
     }
     UINT s = ::GetSystemDirectoryA(folder, sizeof folder);
+    if (s > 0 && s < sizeof folder) {
+        if (HMODULE m = LoadFrom(folder)) return m;
+    }
+    s = ::GetSystemWindowsDirectoryA(folder, sizeof folder);
     if (s > 0 && s < sizeof folder) return LoadFrom(folder);
     return nullptr;
 }
 
+// Whether a message box can be seen by anyone: a scheduled task, a service or a remote shell
+// runs in a window station without display surfaces, where a box would wait for ever.
+static bool WindowStationVisible() {
+    USEROBJECTFLAGS flags = {};
+    HWINSTA station = ::GetProcessWindowStation();
+    if (!station || !::GetUserObjectInformationA(station, UOI_FLAGS, &flags, sizeof flags, nullptr)) {
+        TraceLastError("EC library: cannot tell whether the window station is visible");
+        return false;
+    }
+    return (flags.dwFlags & WSF_VISIBLE) != 0;
+}
+
+// The line goes to standard error as well, for scripts and for sessions nobody watches.
 [[noreturn]] static void FailBinding() {
-    AfxMessageBox("HWQX.dll ERROR!", MB_OK);
+    fputs("HWQX.dll ERROR!\n", stderr);
+    fflush(stderr);
+    if (WindowStationVisible()) AfxMessageBox("HWQX.dll ERROR!", MB_OK);
     exit(EXIT_EC_LIBRARY);
 }
 

@@ -11,10 +11,11 @@ enum { EXIT_EC_LIBRARY = 2 };
 
 // Binds HWQX.dll once per process and stores its module in *module.
 // A library already in the process is used as it is (result FALSE). Otherwise it is loaded
-// from the program's own folder, else from the system folder, never from the current
-// folder or PATH, where a planted copy could run inside the program (result TRUE).
-// When no library with the export can be bound, shows "HWQX.dll ERROR!" and ends the
-// process with EXIT_EC_LIBRARY.
+// from the program's own folder, else the system folder, else the Windows folder, never
+// from the current folder or PATH, where a planted copy could run inside the program
+// (result TRUE). When no library with the export can be bound, writes "HWQX.dll ERROR!" to
+// standard error, shows it in a message box when the window station is one a user sees,
+// and ends the process with EXIT_EC_LIBRARY.
 BOOL BindEcLibrary(HMODULE* module);
 
 // Unbinds: frees the module only if BindEcLibrary loaded it.

@@ -1,6 +1,7 @@
-// Where KadoCmd finds HWQX.dll: beside itself, else in the system folder. Without a usable
-// one (none, or one without the entry point) the message box, then a failing exit status;
-// a copy planted in the current folder or on PATH must not be loaded.
+// Where KadoCmd finds HWQX.dll: beside itself, else in the system folder, else in the Windows
+// folder. Without a usable one (none, or one without the entry point) the line on standard
+// error and, where a user can see it, the message box, then a failing exit status; a copy
+// planted in the current folder or on PATH must not be loaded.
 #include <gtest/gtest.h>
 
 #include "core/EcLibrary.h"
@@ -67,16 +68,25 @@ protected:
         UINT n = ::GetSystemDirectoryA(folder, sizeof folder);
         ASSERT_TRUE(n > 0 && n < sizeof folder);
         m_systemCopy = std::string(folder) + "\\HWQX.dll";
-        // Left by a run that ended half-way, it would answer for every program alone.
+        n = ::GetSystemWindowsDirectoryA(folder, sizeof folder);
+        ASSERT_TRUE(n > 0 && n < sizeof folder);
+        m_windowsCopy = std::string(folder) + "\\HWQX.dll";
+        // Left by a run that ended half-way, they would answer for every program alone.
         ::DeleteFileA(m_systemCopy.c_str());
+        ::DeleteFileA(m_windowsCopy.c_str());
         ASSERT_TRUE(CopyFileTo(BinDir() + "\\HWQX.dll", m_planted.File("HWQX.dll")));
         ASSERT_TRUE(CopyFileTo(BinDir() + "\\" + kDependency, m_planted.File(kDependency)));
     }
-    void TearDown() override { ::DeleteFileA(m_systemCopy.c_str()); }
+    void TearDown() override {
+        ::DeleteFileA(m_systemCopy.c_str());
+        ::DeleteFileA(m_windowsCopy.c_str());
+    }
 
     // KadoCmd.exe copied into folder, with library (a file of the bin folder, if any)
-    // beside it as HWQX.dll, and system (likewise) as HWQX.dll in the system folder.
-    std::string Place(const TempDir& folder, const char* library, const char* system) {
+    // beside it as HWQX.dll, system (likewise) as HWQX.dll in the system folder, and windows
+    // as HWQX.dll in the Windows folder.
+    std::string Place(const TempDir& folder, const char* library, const char* system,
+                      const char* windows) {
         EXPECT_TRUE(CopyFileTo(BinDir() + "\\KadoCmd.exe", folder.File("KadoCmd.exe")));
         if (library) {
             EXPECT_TRUE(CopyFileTo(BinDir() + "\\" + library, folder.File("HWQX.dll")));
@@ -85,11 +95,48 @@ protected:
         if (system) {
             EXPECT_TRUE(CopyFileTo(BinDir() + "\\" + system, m_systemCopy));
         }
+        ::DeleteFileA(m_windowsCopy.c_str());
+        if (windows) {
+            EXPECT_TRUE(CopyFileTo(BinDir() + "\\" + windows, m_windowsCopy));
+        }
         return folder.File("KadoCmd.exe");
     }
 
     TempDir m_planted;  // a library and a dependency where only an unsafe search would find them
-    std::string m_systemCopy;
+    std::string m_systemCopy, m_windowsCopy;
+};
+
+// A window station without display surfaces, as a scheduled task, a service or a remote
+// shell runs in, with a desktop to start programs on.
+class HiddenWindowStation {
+public:
+    HiddenWindowStation() : m_name("KadoHidden" + std::to_string(::GetCurrentProcessId())) {
+        m_hStation = ::CreateWindowStationA(m_name.c_str(), 0, WINSTA_ALL_ACCESS, nullptr);
+        HWINSTA own = ::GetProcessWindowStation();
+        if (!m_hStation || !::SetProcessWindowStation(m_hStation)) return;
+        m_hDesktop = ::CreateDesktopA("Default", nullptr, nullptr, 0, GENERIC_ALL, nullptr);
+        ::SetProcessWindowStation(own);
+    }
+    ~HiddenWindowStation() {
+        if (m_hDesktop) ::CloseDesktop(m_hDesktop);
+        if (m_hStation) ::CloseWindowStation(m_hStation);
+    }
+    HiddenWindowStation(const HiddenWindowStation&) = delete;
+    HiddenWindowStation& operator=(const HiddenWindowStation&) = delete;
+
+    // Whether it is there and, as Windows makes it, not visible.
+    bool Hidden() const {
+        USEROBJECTFLAGS flags = {};
+        return m_hDesktop &&
+               ::GetUserObjectInformationA(m_hStation, UOI_FLAGS, &flags, sizeof flags, nullptr) &&
+               !(flags.dwFlags & WSF_VISIBLE);
+    }
+    std::string Desktop() const { return m_name + "\\Default"; }
+
+private:
+    std::string m_name;
+    HWINSTA m_hStation = nullptr;
+    HDESK m_hDesktop = nullptr;
 };
 
 
@@ -101,22 +148,26 @@ TEST_F(KadoCmdLibrary, NoUsableLibraryShowsTheBoxThenFails) {
         bool planted;
         const char* library;  // beside the program
         const char* system;   // in the system folder
+        const char* windows;  // in the Windows folder
     } cases[] = {
-        {{"/get"}, false, nullptr, nullptr},
-        {{"/?"}, false, nullptr, nullptr},
-        {{}, false, nullptr, nullptr},
-        {{"/set=11"}, true, nullptr, nullptr},
-        // Found, but without the entry point: beside the program, or in the system folder.
-        {{"/get"}, false, kNoEntry, nullptr},
-        {{"/get"}, false, nullptr, kNoEntry},
+        {{"/get"}, false, nullptr, nullptr, nullptr},
+        {{"/?"}, false, nullptr, nullptr, nullptr},
+        {{}, false, nullptr, nullptr, nullptr},
+        {{"/set=11"}, true, nullptr, nullptr, nullptr},
+        // Found, but without the entry point: beside the program, in the system folder, or
+        // in the Windows folder, the last one searched before the planted copy would be.
+        {{"/get"}, false, kNoEntry, nullptr, nullptr},
+        {{"/get"}, false, nullptr, kNoEntry, nullptr},
+        {{"/get"}, true, nullptr, nullptr, kNoEntry},
         // Found, but what it needs is only in the current folder and on PATH.
-        {{"/get"}, true, kDependent, nullptr},
+        {{"/get"}, true, kDependent, nullptr, nullptr},
     };
     for (const Case& k : cases) {
         TempDir alone;
-        const std::string program = Place(alone, k.library, k.system);
+        const std::string program = Place(alone, k.library, k.system, k.windows);
         const std::string what = std::string(k.args.empty() ? "" : k.args[0]) + (k.library ? " beside" : "") +
-                                 (k.system ? " in the system folder" : "");
+                                 (k.system ? " in the system folder" : "") +
+                                 (k.windows ? " in the Windows folder" : "");
         ProcessOptions o = Options();
         o.captureTraces = false;
         if (k.planted) {
@@ -135,17 +186,36 @@ TEST_F(KadoCmdLibrary, NoUsableLibraryShowsTheBoxThenFails) {
         EXPECT_FALSE(r.timedOut);
         EXPECT_EQ(r.exitCode, static_cast<DWORD>(EXIT_EC_LIBRARY)) << what;
         EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.err, "HWQX.dll ERROR!\r\n") << what;
         EXPECT_EQ(ReadFileText(m_log), "") << "the planted library must not run";
     }
 }
 
-TEST_F(KadoCmdLibrary, TheSystemFolderServesOnlyWhenTheProgramsFolderHasNone) {
+// A box there would wait for ever: the line on standard error is all, and the program ends.
+TEST_F(KadoCmdLibrary, NoBoxWhereNoOneCanSeeIt) {
+    HiddenWindowStation station;
+    ASSERT_TRUE(station.Hidden());
+    TempDir alone;
+    ProcessOptions o = Options();
+    o.timeoutMs = 10000;
+    o.desktop = station.Desktop();
+    ProcessResult r = RunProgram(Place(alone, nullptr, nullptr, nullptr), {"/get"}, o);
+    EXPECT_FALSE(r.timedOut) << "waits on a box nobody sees";
+    EXPECT_EQ(r.exitCode, static_cast<DWORD>(EXIT_EC_LIBRARY));
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "HWQX.dll ERROR!\r\n");
+}
+
+TEST_F(KadoCmdLibrary, EachFolderServesOnlyWhenTheOnesBeforeItHaveNone) {
     struct Case {
         const char* library;
         const char* system;
+        const char* windows;
     } cases[] = {
-        {nullptr, "HWQX.dll"},
-        {"HWQX.dll", kNoEntry},  // the program's own folder comes first
+        {nullptr, "HWQX.dll", nullptr},
+        {"HWQX.dll", kNoEntry, kNoEntry},  // the program's own folder comes first
+        {nullptr, nullptr, "HWQX.dll"},    // where a driver package puts it
+        {nullptr, "HWQX.dll", kNoEntry},   // the system folder before the Windows folder
     };
     for (const Case& k : cases) {
         TempDir alone;
@@ -153,17 +223,20 @@ TEST_F(KadoCmdLibrary, TheSystemFolderServesOnlyWhenTheProgramsFolderHasNone) {
         ::DeleteFileA(m_log.c_str());
         ProcessOptions o = Options();
         o.captureTraces = false;
-        ProcessResult r = RunProgram(Place(alone, k.library, k.system), {"/get"}, o);
-        EXPECT_FALSE(r.timedOut);
-        EXPECT_EQ(r.exitCode, 0u) << k.system;
-        EXPECT_EQ(r.out, "Wireless feature is On.\r\nBluetooth feature is Off.\r\n") << k.system;
-        EXPECT_EQ(Log(), std::vector<std::string>{"R BB 1D"}) << k.system;
+        o.timeoutMs = 10000;  // a message box would wait for ever
+        ProcessResult r = RunProgram(Place(alone, k.library, k.system, k.windows), {"/get"}, o);
+        const std::string what = std::string(k.library ? k.library : "-") + ", " +
+                                 (k.system ? k.system : "-") + ", " + (k.windows ? k.windows : "-");
+        EXPECT_FALSE(r.timedOut) << what;
+        EXPECT_EQ(r.exitCode, 0u) << what;
+        EXPECT_EQ(r.out, "Wireless feature is On.\r\nBluetooth feature is Off.\r\n") << what;
+        EXPECT_EQ(Log(), std::vector<std::string>{"R BB 1D"}) << what;
     }
 }
 
 TEST_F(KadoCmdLibrary, TheLibrarysOwnFolderServesItsDependencies) {
     TempDir alone;
-    const std::string program = Place(alone, kDependent, nullptr);
+    const std::string program = Place(alone, kDependent, nullptr, nullptr);
     ASSERT_TRUE(CopyFileTo(BinDir() + "\\" + kDependency, alone.File(kDependency)));
     ProcessOptions o = Options();
     o.captureTraces = false;

@@ -2,12 +2,17 @@
 // tray program's class exists, after both radios have been handled.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+#include <tlhelp32.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <thread>
 
 #include "core/KadoContract.h"
 #include "tests/support/Files.h"
 #include "tests/support/SimFixture.h"
+#include "tests/support/WaitUntil.h"
 
 namespace {
 
@@ -111,4 +116,72 @@ TEST_F(KadoCmdNotify, NothingIsSignalledWithoutTheWindow) {
     ProcessResult r = Run("KadoCmd.exe", {"/set=11"});
     EXPECT_EQ(r.exitCode, 0u);
     EXPECT_FALSE(witness.Stop());
+}
+
+namespace {
+
+bool HasModule(DWORD pid, const char* name) {
+    HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, pid);
+    if (snapshot == INVALID_HANDLE_VALUE) return false;
+    MODULEENTRY32 entry = {};
+    entry.dwSize = sizeof entry;
+    bool found = false;
+    for (BOOL more = ::Module32First(snapshot, &entry); more && !found;
+         more = ::Module32Next(snapshot, &entry))
+        found = _stricmp(entry.szModule, name) == 0;
+    ::CloseHandle(snapshot);
+    return found;
+}
+
+bool HasWrite(const std::vector<std::string>& log) {
+    return std::any_of(log.begin(), log.end(), [](const std::string& line) { return line[0] == 'W'; });
+}
+
+}  // namespace
+
+// Ctrl+C typed into KadoCmd's console. Once the switch has begun it is finished whole (both
+// writes, both lines, the signal) and the program ends as after any switch; before that the
+// program ends at once with the status Windows' own handler gives.
+TEST_F(KadoCmdNotify, CtrlCLetsASwitchThatHasBegunFinish) {
+    TrayStandIn tray;
+    ASSERT_NE(tray.m_hWnd, nullptr);
+    struct Case {
+        const char* when;
+        bool begun;
+        const char* delayMs;  // before every EC call, so that Ctrl+C lands where it should
+    } cases[] = {
+        {"between the Wireless write and the Bluetooth cycle", true, "1000"},
+        {"during the first read", false, "3000"},
+    };
+    for (const Case& k : cases) {
+        SetRegister(0x1C);
+        ::DeleteFileA(m_log.c_str());
+        ::WaitForSingleObject(m_event, 0);
+        ProcessOptions o = Options({{"HWQX_SIM_DELAY_MS", k.delayMs}});
+        o.captureTraces = false;
+        o.creationFlags = CREATE_NEW_CONSOLE;
+        RunningProcess cmd(BinDir() + "\\KadoCmd.exe", {"/set=11"}, o);
+        ASSERT_TRUE(cmd.Started());
+        // The library is bound after the handler is installed and before the first read.
+        ASSERT_TRUE(WaitUntil([&] {
+            return k.begun ? HasWrite(Log()) : HasModule(cmd.ProcessId(), "HWQX.dll");
+        }, 15000, 10)) << k.when;
+        ProcessResult c = RunProgram(BinDir() + "\\ConsoleCtrlC.exe", {std::to_string(cmd.ProcessId())});
+        ASSERT_EQ(c.exitCode, 0u) << c.err;
+        ProcessResult r = cmd.Wait();
+        EXPECT_FALSE(r.timedOut) << k.when;
+        if (k.begun) {
+            EXPECT_EQ(r.exitCode, 0u) << k.when;
+            EXPECT_EQ(r.out, "Enable Wireless feature.\r\nEnable Bluetooth feature.\r\n") << k.when;
+            EXPECT_EQ(Register(), 0x1F) << k.when;
+            EXPECT_EQ(::WaitForSingleObject(m_event, 0), static_cast<DWORD>(WAIT_OBJECT_0))
+                << k.when << ": the tray program was not told";
+        } else {
+            EXPECT_EQ(r.exitCode, static_cast<DWORD>(STATUS_CONTROL_C_EXIT)) << k.when;
+            EXPECT_EQ(r.out, "") << k.when;
+            EXPECT_EQ(Register(), 0x1C) << k.when;
+            EXPECT_FALSE(HasWrite(Log())) << k.when;
+            EXPECT_EQ(::WaitForSingleObject(m_event, 0), static_cast<DWORD>(WAIT_TIMEOUT)) << k.when;
+        }
+    }
 }

@@ -47,13 +47,17 @@ BOOL StartProgram(const std::string& exe, const std::vector<std::string>& args,
     std::string cmdLine = QuoteArguments(all);
     std::string env = BuildEnvironment(options.env);
     const BOOL inherit = (si.dwFlags & STARTF_USESTDHANDLES) != 0;
+    std::string desktop = options.desktop;
+    STARTUPINFOA start = si;
+    if (!desktop.empty()) start.lpDesktop = &desktop[0];
+    flags |= options.creationFlags;
     DWORD error = 0;
     // Now and then, under load, Wine fails to start a program that starts at the next
     // attempt. That is not the program's failure, so the runner tries again a few times.
     for (int attempt = 0; attempt < 3; ++attempt) {
         if (attempt) ::Sleep(200);
         if (::CreateProcessA(exe.c_str(), &cmdLine[0], nullptr, nullptr, inherit, flags, &env[0],
-                             options.cwd.empty() ? nullptr : options.cwd.c_str(), &si, &pi))
+                             options.cwd.empty() ? nullptr : options.cwd.c_str(), &start, &pi))
             return TRUE;
         error = ::GetLastError();
         fprintf(stderr, "ProcessRunner: could not start %s (error %lu, attempt %d)\n", exe.c_str(),

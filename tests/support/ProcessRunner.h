@@ -26,6 +26,8 @@ struct ProcessOptions {
     // Runs the program under this process as its debugger (a TracedProcess), which
     // receives every OutputDebugString text exactly as passed.
     bool captureTraces = false;
+    DWORD creationFlags = 0;  // added to the runner's own, e.g. CREATE_NEW_CONSOLE
+    std::string desktop;      // "station\\desktop" to start on; empty: the runner's own
 };
 
 class RunningProcess {
