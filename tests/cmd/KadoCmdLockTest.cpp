@@ -3,17 +3,13 @@
 // when it is refused.
 #include <gtest/gtest.h>
 
-#include <windows.h>
-
-#include <aclapi.h>
-#include <sddl.h>
-
 #include <algorithm>
 #include <memory>
 
 #include "core/KadoContract.h"
 #include "core/Ownership.h"
 #include "tests/support/Files.h"
+#include "tests/support/ObjectDescriptors.h"
 #include "tests/support/SimFixture.h"
 #include "tests/support/TracedProcess.h"
 #include "tests/support/WaitUntil.h"
@@ -46,22 +42,6 @@ protected:
     }
 };
 
-std::string DaclOf(HANDLE object) {
-    PSECURITY_DESCRIPTOR descriptor = nullptr;
-    if (::GetSecurityInfo(object, SE_KERNEL_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
-                          nullptr, nullptr, nullptr, &descriptor) != ERROR_SUCCESS)
-        return "";
-    char* text = nullptr;
-    std::string result;
-    if (::ConvertSecurityDescriptorToStringSecurityDescriptorA(
-            descriptor, SDDL_REVISION_1, DACL_SECURITY_INFORMATION, &text, nullptr)) {
-        result = text;
-        ::LocalFree(text);
-    }
-    ::LocalFree(descriptor);
-    return result;
-}
-
 bool HasTrace(const ProcessResult& r, const std::string& text) {
     return std::find(r.traces.begin(), r.traces.end(), text) != r.traces.end();
 }
@@ -75,7 +55,7 @@ TEST_F(KadoCmdLock, TheLockIsMachineWideAndAnyUserMayTakeIt) {
     ASSERT_TRUE(lock) << "no " << RADIO_CYCLE_LOCK_NAME << " while the switch ran";
     EXPECT_EQ(std::string(RADIO_CYCLE_LOCK_NAME), "Global\\ZentaraRadioLock");
     // Authenticated users and SYSTEM, to wait on it and release it, and nobody else.
-    EXPECT_EQ(DaclOf(lock.get()), "D:P(A;;0x100001;;;AU)(A;;0x100001;;;SY)");
+    EXPECT_EQ(ObjectDacl(lock.get()), "D:P(A;;0x100001;;;AU)(A;;0x100001;;;SY)");
     ::SetLastError(0);
     EXPECT_EQ(::OpenMutexA(SYNCHRONIZE, FALSE, "ZentaraRadioLock"), nullptr)
         << "the lock is in the session's namespace";
@@ -109,9 +89,8 @@ TEST_F(KadoCmdLock, ALockAbandonedByAnEndedHolderIsTakenAtOnce) {
 // cannot stop the switch, but KadoCmd says it went ahead unlocked.
 TEST_F(KadoCmdLock, ARefusedLockIsToldAndTheSwitchStillMade) {
     SetRegister(0x1F);
-    PSECURITY_DESCRIPTOR waitOnly = nullptr;
-    ASSERT_TRUE(::ConvertStringSecurityDescriptorToSecurityDescriptorA(
-        "D:P(A;;0x100000;;;WD)", SDDL_REVISION_1, &waitOnly, nullptr));
+    PSECURITY_DESCRIPTOR waitOnly = DescriptorFromSddl("D:P(A;;0x100000;;;WD)");
+    ASSERT_NE(waitOnly, nullptr);
     SECURITY_ATTRIBUTES attributes = {sizeof attributes, waitOnly, FALSE};
     UniqueHandle squatter(::CreateMutexA(&attributes, FALSE, RADIO_CYCLE_LOCK_NAME));
     ::LocalFree(waitOnly);

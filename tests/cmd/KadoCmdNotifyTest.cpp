@@ -5,13 +5,10 @@
 #include <cstdio>
 #include <thread>
 
-#include <windows.h>
-
-#include <sddl.h>
-
 #include "core/KadoContract.h"
 #include "core/ObjectSecurity.h"
 #include "tests/support/Files.h"
+#include "tests/support/ObjectDescriptors.h"
 #include "tests/support/SimFixture.h"
 #include "tests/support/TrayStandIn.h"
 
@@ -118,9 +115,8 @@ TEST_F(KadoCmdNotifyRights, ATrayProgramThatCannotBeSignalledIsTold) {
     TrayStandIn tray;
     ASSERT_NE(tray.m_hWnd, nullptr);
     NamedObjectSecurity traySecurity(ObjectAudience::LogonSession, SIGNAL_EVENT_RIGHTS);
-    PSECURITY_DESCRIPTOR waitOnly = nullptr;
-    ASSERT_TRUE(::ConvertStringSecurityDescriptorToSecurityDescriptorA(
-        "D:P(A;;0x100000;;;WD)", SDDL_REVISION_1, &waitOnly, nullptr));
+    PSECURITY_DESCRIPTOR waitOnly = DescriptorFromSddl("D:P(A;;0x100000;;;WD)");
+    ASSERT_NE(waitOnly, nullptr);
     SECURITY_ATTRIBUTES waitOnlyAttributes = {sizeof waitOnlyAttributes, waitOnly, FALSE};
     struct Case {
         const char* what;

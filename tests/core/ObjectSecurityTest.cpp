@@ -5,9 +5,6 @@
 // descriptor the program hands to the system.
 #include <gtest/gtest.h>
 
-#include <aclapi.h>
-#include <sddl.h>
-
 #include <string>
 #include <thread>
 
@@ -15,50 +12,9 @@
 #include "core/NamedSignal.h"
 #include "core/ObjectSecurity.h"
 #include "core/Ownership.h"
+#include "tests/support/ObjectDescriptors.h"
 
 namespace {
-
-std::string SidText(PSID sid) {
-    char* text = nullptr;
-    if (!::ConvertSidToStringSidA(sid, &text)) return "";
-    std::string result(text);
-    ::LocalFree(text);
-    return result;
-}
-
-// The logon SID as the token's own TokenLogonSid class gives it.
-std::string LogonSid() {
-    HANDLE token = nullptr;
-    if (!::OpenProcessToken(::GetCurrentProcess(), TOKEN_QUERY, &token)) return "";
-    BYTE buffer[256];
-    DWORD size = 0;
-    std::string sid;
-    if (::GetTokenInformation(token, TokenLogonSid, buffer, sizeof buffer, &size))
-        sid = SidText(reinterpret_cast<TOKEN_GROUPS*>(buffer)->Groups[0].Sid);
-    ::CloseHandle(token);
-    return sid;
-}
-
-std::string DaclText(PSECURITY_DESCRIPTOR descriptor) {
-    char* text = nullptr;
-    if (!::ConvertSecurityDescriptorToStringSecurityDescriptorA(
-            descriptor, SDDL_REVISION_1, DACL_SECURITY_INFORMATION, &text, nullptr))
-        return "";
-    std::string result(text);
-    ::LocalFree(text);
-    return result;
-}
-
-// The DACL of a named object, read through a handle with READ_CONTROL.
-std::string ObjectDacl(HANDLE object) {
-    PSECURITY_DESCRIPTOR descriptor = nullptr;
-    if (::GetSecurityInfo(object, SE_KERNEL_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
-                          nullptr, nullptr, nullptr, &descriptor) != ERROR_SUCCESS)
-        return "";
-    std::string text = DaclText(descriptor);
-    ::LocalFree(descriptor);
-    return text;
-}
 
 // The SACL's mandatory label: its policy and its level's SID; "" when there is none or
 // anything else is in the SACL.
@@ -83,10 +39,8 @@ const std::string kMediumNoWriteUp =
     std::to_string(SYSTEM_MANDATORY_LABEL_NO_WRITE_UP) + " S-1-16-8192";
 
 HANDLE CreateEventWith(const char* sddl, const char* name) {
-    PSECURITY_DESCRIPTOR descriptor = nullptr;
-    if (!::ConvertStringSecurityDescriptorToSecurityDescriptorA(sddl, SDDL_REVISION_1,
-                                                                &descriptor, nullptr))
-        return nullptr;
+    PSECURITY_DESCRIPTOR descriptor = DescriptorFromSddl(sddl);
+    if (!descriptor) return nullptr;
     SECURITY_ATTRIBUTES attributes = {sizeof attributes, descriptor, FALSE};
     HANDLE event = ::CreateEventA(&attributes, FALSE, FALSE, name);
     ::LocalFree(descriptor);
@@ -222,9 +176,8 @@ TEST(NamedMutexLock, SaysHowTheLockWasComeBy) {
     {
         // A name taken first by another with a DACL that lets nobody take it.
         const char kName[] = "KadoTestLockRefused";
-        PSECURITY_DESCRIPTOR descriptor = nullptr;
-        ASSERT_TRUE(::ConvertStringSecurityDescriptorToSecurityDescriptorA(
-            "D:P(A;;0x100000;;;WD)", SDDL_REVISION_1, &descriptor, nullptr));
+        PSECURITY_DESCRIPTOR descriptor = DescriptorFromSddl("D:P(A;;0x100000;;;WD)");
+        ASSERT_NE(descriptor, nullptr);
         SECURITY_ATTRIBUTES attributes = {sizeof attributes, descriptor, FALSE};
         UniqueHandle squatter(::CreateMutexA(&attributes, FALSE, kName));
         ::LocalFree(descriptor);
