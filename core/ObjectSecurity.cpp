@@ -54,8 +54,9 @@ std::string LogonSessionSid() {
 }  // namespace
 
 std::string NamedObjectSddl(ObjectAudience audience, DWORD rights) {
+    // AU: Authenticated Users.
     const std::string trustee =
-        audience == ObjectAudience::LogonSession ? LogonSessionSid() : "AU";  // Authenticated Users
+        audience == ObjectAudience::LogonSession ? LogonSessionSid() : "AU";
     if (trustee.empty()) return "";
     char mask[16];
     snprintf(mask, sizeof mask, "0x%lx", static_cast<unsigned long>(rights));

@@ -23,8 +23,9 @@ enum : DWORD {
 // Who besides SYSTEM is granted those rights.
 enum class ObjectAudience {
     // The programs of this logon session, by the logon SID of the process token, which
-    // the user's filtered, uiAccess and elevated tokens share; the user's SID when the
-    // token has no logon SID.
+    // the user's filtered, uiAccess and elevated tokens all carry (they differ in their
+    // administrative groups, privileges and level); the user's SID when the token has no
+    // logon SID.
     LogonSession,
     // Every authenticated user of the machine, whatever the session or kind of logon
     // (interactive, scheduled task, remote shell), for objects named machine-wide.

@@ -8,8 +8,8 @@
 #include "core/NamedSignal.h"
 #include "core/ObjectSecurity.h"
 #include "core/Ownership.h"
-#include "framework/Trace.h"
 #include "framework/AfxWait.h"
+#include "framework/Trace.h"
 #include "tray/CAboutDlg.h"
 #include "tray/CMainFrame.h"
 #include "tray/CSingleInstance.h"
@@ -82,7 +82,8 @@ BOOL CKadoApp::StartSignalListener() {
     NamedObjectSecurity security(ObjectAudience::LogonSession, SIGNAL_EVENT_RIGHTS);
     m_signalEvents[SIGNAL_NOTIFY] =
         new CEvent(FALSE, FALSE, KADO_NOTIFY_EVENT, security.Attributes());
-    m_signalEvents[SIGNAL_CLOSE] = new CEvent(FALSE, FALSE, KADO_CLOSE_EVENT, security.Attributes());
+    m_signalEvents[SIGNAL_CLOSE] =
+        new CEvent(FALSE, FALSE, KADO_CLOSE_EVENT, security.Attributes());
     for (int i = 0; i < SIGNAL_COUNT; ++i) {
         if (!m_signalEvents[i]->m_hObject) {
             ::OutputDebugStringA("CKadoApp: the signal events could not be created");
