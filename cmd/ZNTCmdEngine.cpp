@@ -6,6 +6,7 @@
 #include "cmd/SwitchInterruptGuard.h"
 #include "core/EcLibrary.h"
 #include "core/KadoContract.h"
+#include "core/NamedSignal.h"
 #include "framework/Trace.h"
 
 static bool IsOnCharacter(const CString& s) { return s == "1"; }
@@ -18,10 +19,19 @@ static void ReportUnreadState() {
           stderr);
 }
 
-// Says on standard error how a switch of one radio failed; nothing when it was done.
-static void ReportSwitch(const char* radio, bool on, SwitchOutcome outcome) {
-    if (const char* why = SwitchFailureText(outcome))
-        fprintf(stderr, "KadoCmd: switching %s %s %s.\n", radio, on ? "on" : "off", why);
+// Says on standard error how a switch of one radio failed, and when it was made without
+// the radio cycle lock; nothing when it was done under the lock.
+static void ReportSwitch(const char* radio, bool on, const SystemController& controller) {
+    const char* way = on ? "on" : "off";
+    if (controller.LastLock() == LOCK_REFUSED)
+        fprintf(stderr, "KadoCmd: switching %s %s went ahead without the radio cycle lock: "
+                "it was refused (error %lu).\n", radio, way,
+                static_cast<unsigned long>(controller.LastLockError()));
+    else if (controller.LastLock() == LOCK_TIMED_OUT)
+        fprintf(stderr, "KadoCmd: switching %s %s went ahead without the radio cycle lock: "
+                "another program held it too long.\n", radio, way);
+    if (const char* why = SwitchFailureText(controller.LastSwitch()))
+        fprintf(stderr, "KadoCmd: switching %s %s %s.\n", radio, way, why);
 }
 
 BOOL ZNTCmdEngine::LoadEcLibrary() { return BindEcLibrary(&m_hRadioLibrary); }
@@ -65,7 +75,7 @@ BOOL ZNTCmdEngine::SetRadios(CString bluetooth, CString wireless) {
             ::OutputDebugStringA("Disable Wireless device.\n");
             fputs("Disable Wireless device.\n", stdout);
         }
-        ReportSwitch("Wireless", IsOnCharacter(wireless), m_controller.LastSwitch());
+        ReportSwitch("Wireless", IsOnCharacter(wireless), m_controller);
     } else {
         fputs("Cannot find Wireless device.\n", stdout);
     }
@@ -79,7 +89,7 @@ BOOL ZNTCmdEngine::SetRadios(CString bluetooth, CString wireless) {
             m_controller.SetBluetooth(FALSE);
             fputs("Disable Bluetooth device.\n", stdout);
         }
-        ReportSwitch("Bluetooth", IsOnCharacter(bluetooth), m_controller.LastSwitch());
+        ReportSwitch("Bluetooth", IsOnCharacter(bluetooth), m_controller);
     } else {
         fputs("Cannot find Bluetooth device.\n", stdout);
     }
@@ -93,10 +103,14 @@ int ZNTCmdEngine::ExitStatus() const {
     return m_controller.FailedReads() ? EXIT_EC_READ_FAILED : 0;
 }
 
+// Opened with the one right that setting it takes: the tray program's event grants no
+// more, whatever the level the tray program runs at. The switch itself is done, so a
+// refusal changes no exit status.
 void ZNTCmdEngine::NotifyTrayProgram() {
     if (!::FindWindowA(KADO_WINDOW_CLASS, nullptr)) return;
-    m_pNotifyEvent = new CEvent(FALSE, FALSE, KADO_NOTIFY_EVENT, nullptr);
-    m_pNotifyEvent->SetEvent();
+    if (const DWORD error = SetNamedEvent(KADO_NOTIFY_EVENT))
+        fprintf(stderr, "KadoCmd: the running Kado could not be told to show the new radio "
+                "state (error %lu).\n", static_cast<unsigned long>(error));
 }
 
 namespace {

@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include "core/SystemController.h"
-#include "framework/CEvent.h"
 #include "framework/CString.h"
 
 // Process exit statuses after a command that the EC did not carry out whole. 4: the
@@ -18,7 +17,8 @@ public:
 
     // Binds the library, runs the command the lower-cased line holds, releases the library.
     void ProcessCommandLine(CString line);
-    // Switches both radios (Bluetooth character first), reports and signals the tray program.
+    // Switches both radios (Bluetooth character first), reports and signals the tray
+    // program; a tray program found but not signalled is told on standard error.
     BOOL SetRadios(CString bluetooth, CString wireless);
     BOOL QueryStatus();
     void ShowUsage();
@@ -27,7 +27,6 @@ public:
 
     bool m_bSkipDetect = false;
     SystemController m_controller;
-    CEvent* m_pNotifyEvent = nullptr;  // stays open until the process ends
     HMODULE m_hRadioLibrary = nullptr;
 
 private:

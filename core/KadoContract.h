@@ -2,7 +2,7 @@
 // What other processes rely on to find, signal and share the radios with the tray
 // program: KadoCmd, a second run of Kado, the installer's close action, and the tests and
 // benchmarks. These exact texts and values are the contract; each lives here only.
-// The names live in the session's own namespace.
+// The names live in the session's own namespace, but for the radio cycle lock's.
 #include <windows.h>
 
 // The frame's window class, and the single-instance mutex of the same name.
@@ -14,8 +14,10 @@ constexpr char KADO_CLOSE_EVENT[] = "ZentaraCloseEvent";
 constexpr char KADO_KEY_SEMAPHORE[] = "QIRA_Semaphore";
 // The first argument that asks a running tray program to end (exact, case-sensitive).
 constexpr char KADO_CLOSE_COMMAND[] = "Close";
-// Held over every read-and-write cycle of the radio register, by every program.
-constexpr char RADIO_CYCLE_LOCK_NAME[] = "ZentaraRadioLock";
+// Held over every read-and-write cycle of the radio register, by every program. The
+// register exists once per machine, so the lock is named machine-wide: a program in
+// another session (a scheduled task, a remote shell, another user) takes the same one.
+constexpr char RADIO_CYCLE_LOCK_NAME[] = "Global\\ZentaraRadioLock";
 
 // The frame's private window messages.
 enum : UINT {

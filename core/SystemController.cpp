@@ -3,7 +3,7 @@
 #include "core/EcCall.h"
 #include "core/EcLibrary.h"
 #include "core/KadoContract.h"
-#include "core/NamedMutexLock.h"
+#include "core/ObjectSecurity.h"
 #include "framework/AfxWait.h"
 #include "framework/Trace.h"
 
@@ -62,9 +62,20 @@ BOOL SystemController::SetRadioBit(uint8_t mask, BOOL on) {
 
 SwitchOutcome SystemController::SwitchBit(uint8_t mask, BOOL on) {
     // The tray program switches on its user-interface thread, which answers its keyboard
-    // hook while it waits.
-    const NamedMutexLock lock(RADIO_CYCLE_LOCK_NAME, CYCLE_LOCK_WAIT_MS, AfxWaitAnsweringSentMessages);
-    if (!lock.IsOwned()) Trace("SystemController: radio cycle lock not taken");
+    // hook while it waits. Whoever creates the lock gives it the descriptor that lets
+    // every user's programs take it, whatever the creator's level.
+    NamedObjectSecurity security(ObjectAudience::AuthenticatedUsers, CYCLE_LOCK_RIGHTS);
+    const NamedMutexLock lock(RADIO_CYCLE_LOCK_NAME, CYCLE_LOCK_WAIT_MS, security.Attributes(),
+                              AfxWaitAnsweringSentMessages);
+    m_lastLock = lock.Outcome();
+    m_dwLastLockError = lock.Error();
+    if (m_lastLock == LOCK_ABANDONED)
+        Trace("SystemController: radio cycle lock taken over from a holder that ended holding it");
+    else if (m_lastLock == LOCK_TIMED_OUT)
+        Trace("SystemController: radio cycle lock not taken: held by another program");
+    else if (m_lastLock == LOCK_REFUSED)
+        Trace("SystemController: radio cycle lock not taken: refused (error %lu)",
+              static_cast<unsigned long>(m_dwLastLockError));
     const char* way = on ? "on" : "off";
     if (!ReadCounted(&m_status)) {
         Trace("SystemController: bit %02X not switched %s: the register was not read", mask, way);

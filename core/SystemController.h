@@ -6,8 +6,10 @@
 // - Accessors report the last ReadStatus of this instance, as exactly 1 or 0.
 // - A set operation reads the register and writes it back with one bit changed; the
 //   cached status stays the value read before the write.
-// - Each read-and-write cycle holds a session-wide named lock, so two programs that
-//   switch radios at the same moment never undo each other's change.
+// - Each read-and-write cycle holds a machine-wide named lock, so two programs that
+//   switch radios at the same moment never undo each other's change. A lock that cannot
+//   be had (refused, or held past its bound) is gone without: the switch is made
+//   unlocked, and LastLock() says so.
 // - A failed read is told from a register that holds the preset: a read that comes back
 //   as the preset 0x66 is made once more with another preset, and only when that one
 //   comes back untouched too has the read failed. m_status then keeps 0x66, and a set
@@ -18,6 +20,7 @@
 //   returns FALSE and LastSwitch() says how it failed.
 // - Without a bound entry point no call is made: every read fails as above.
 #include <windows.h>
+#include "core/NamedMutexLock.h"
 #include "core/RadioFlags.h"
 #include "core/RadioStatus.h"
 
@@ -60,6 +63,10 @@ public:
     // How many set operations of this instance ended in SWITCH_NOT_WRITTEN.
     unsigned FailedWrites() const { return m_nFailedWrites; }
     SwitchOutcome LastSwitch() const { return m_lastSwitch; }
+    // How the last set operation of this instance came by the radio cycle lock, and the
+    // system's error when it was refused.
+    LockOutcome LastLock() const { return m_lastLock; }
+    DWORD LastLockError() const { return m_dwLastLockError; }
 
     HANDLE m_hDevice = nullptr;
     RadioStatus m_status = 0;
@@ -77,6 +84,8 @@ private:
     unsigned m_nFailedWrites = 0;
     bool m_bReadFailed = false;
     SwitchOutcome m_lastSwitch = SWITCH_DONE;
+    LockOutcome m_lastLock = LOCK_TAKEN;
+    DWORD m_dwLastLockError = 0;
 };
 
 // The notify request's first word: the bytes 'N', 'T', 'F', 'Y'.

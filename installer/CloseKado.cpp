@@ -3,12 +3,15 @@
 // same close event a "Kado Close" run sets, and unlike that run it waits for the end, so
 // the program file is no longer in use when the installer checks it. A Kado it ended is
 // noted in the installation's property KadoClosed, on which an upgrade starts the new
-// Kado again at its end.
+// Kado again at its end. A Kado found but not signalled (its event refused the open) is
+// told in the installation's log, and the action then ends with a failure the installer
+// notes and goes past.
 #include <windows.h>
 
 #include <msi.h>
 #include <msiquery.h>
 
+#include <cstdio>
 #include <string>
 
 #include "core/KadoContract.h"
@@ -42,6 +45,14 @@ bool RemovedByAnUpgrade(MSIHANDLE install) {
     return false;
 }
 
+// A line in the installation's log.
+void Log(MSIHANDLE install, const char* text) {
+    MSIHANDLE record = ::MsiCreateRecord(0);
+    ::MsiRecordSetStringA(record, 0, text);
+    ::MsiProcessMessage(install, INSTALLMESSAGE_INFO, record);
+    ::MsiCloseHandle(record);
+}
+
 }  // namespace
 
 extern "C" __declspec(dllexport) UINT __stdcall CloseKado(MSIHANDLE install) {
@@ -53,12 +64,22 @@ extern "C" __declspec(dllexport) UINT __stdcall CloseKado(MSIHANDLE install) {
     HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, pid);
     if (!process) TraceLastError("CloseKado: cannot wait for the tray program");
     HANDLE event = ::OpenEventA(EVENT_MODIFY_STATE, FALSE, KADO_CLOSE_EVENT);
-    if (event) {
-        ::SetEvent(event);
-        ::CloseHandle(event);
-    } else {
-        TraceLastError("CloseKado: no close event");
+    if (!event || !::SetEvent(event)) {
+        const DWORD error = ::GetLastError();
+        TraceLastError("CloseKado: the tray program could not be told to end");
+        char line[160];
+        snprintf(line, sizeof line,
+                 "CloseKado: the running Kado could not be told to end (error %lu); its "
+                 "files may be in use.",
+                 static_cast<unsigned long>(error));
+        Log(install, line);
+        if (event) ::CloseHandle(event);
+        if (process) ::CloseHandle(process);
+        // The action is one whose result the installer notes in its log and goes past
+        // (type 65): a program still running is the installer's usual files-in-use case.
+        return ERROR_INSTALL_FAILURE;
     }
+    ::CloseHandle(event);
     if (process) {
         if (::WaitForSingleObject(process, CLOSE_WAIT_MS) != WAIT_OBJECT_0)
             TraceLastError("CloseKado: the tray program did not end");

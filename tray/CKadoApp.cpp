@@ -5,8 +5,11 @@
 #include <cstring>
 
 #include "core/KadoContract.h"
+#include "core/NamedSignal.h"
+#include "core/ObjectSecurity.h"
 #include "core/Ownership.h"
 #include "framework/AfxWait.h"
+#include "framework/Trace.h"
 #include "tray/CAboutDlg.h"
 #include "tray/CMainFrame.h"
 #include "tray/CSingleInstance.h"
@@ -61,16 +64,26 @@ BOOL CKadoApp::InitInstance() {
     return CreateMainFrame();
 }
 
-// A close run: signal the running tray program, if any; the run does not wait for it.
+// A close run: signal the running tray program, if any; the run does not wait for it. The
+// event is opened with the one right setting it takes, all the tray program's event
+// grants; a tray program found but not signalled ends the run with a status that says so.
 void CKadoApp::SendCloseSignal() {
     if (!::FindWindowA(KADO_WINDOW_CLASS, nullptr)) return;
-    m_signalEvents[SIGNAL_CLOSE] = new CEvent(FALSE, FALSE, KADO_CLOSE_EVENT);
-    m_signalEvents[SIGNAL_CLOSE]->SetEvent();
+    if (const DWORD error = SetNamedEvent(KADO_CLOSE_EVENT)) {
+        ::SetLastError(error);
+        TraceLastError("CKadoApp: the running tray program could not be told to end");
+        m_nExitStatus = EXIT_CLOSE_NOT_SIGNALLED;
+    }
 }
 
 BOOL CKadoApp::StartSignalListener() {
-    m_signalEvents[SIGNAL_NOTIFY] = new CEvent(FALSE, FALSE, KADO_NOTIFY_EVENT);
-    m_signalEvents[SIGNAL_CLOSE] = new CEvent(FALSE, FALSE, KADO_CLOSE_EVENT);
+    // The programs of this logon session may set the events, whatever the level this one
+    // runs at (uiAccess or elevated); this program's own handles keep every right.
+    NamedObjectSecurity security(ObjectAudience::LogonSession, SIGNAL_EVENT_RIGHTS);
+    m_signalEvents[SIGNAL_NOTIFY] =
+        new CEvent(FALSE, FALSE, KADO_NOTIFY_EVENT, security.Attributes());
+    m_signalEvents[SIGNAL_CLOSE] =
+        new CEvent(FALSE, FALSE, KADO_CLOSE_EVENT, security.Attributes());
     for (int i = 0; i < SIGNAL_COUNT; ++i) {
         if (!m_signalEvents[i]->m_hObject) {
             ::OutputDebugStringA("CKadoApp: the signal events could not be created");
@@ -162,7 +175,7 @@ void CKadoApp::PostPendingRefresh() {
 
 int CKadoApp::ExitInstance() {
     ReleaseRunObjects();
-    return 0;
+    return m_nExitStatus;
 }
 
 // Wakes the notify thread through its own event and lets it end before the events it

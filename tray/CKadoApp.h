@@ -19,6 +19,8 @@
 #include "skin/SkinArchive.h"
 
 enum : int { SIGNAL_NOTIFY = 0, SIGNAL_CLOSE = 1, SIGNAL_COUNT = 2 };
+// Exit status of a close run that found the tray program but could not signal it.
+enum : int { EXIT_CLOSE_NOT_SIGNALLED = 3 };
 
 class CKadoApp : public CWinApp {
     DECLARE_DYNAMIC(CKadoApp)
@@ -28,7 +30,8 @@ class CKadoApp : public CWinApp {
 
     BOOL InitInstance() override;
     // Stops the notify thread and releases what the run holds; safe to call again (the
-    // end of the user's session calls it while the frame still exists).
+    // end of the user's session calls it while the frame still exists). The exit status:
+    // 0, or EXIT_CLOSE_NOT_SIGNALLED.
     int ExitInstance() override;
 
     // Held while the about box is open.
@@ -54,6 +57,7 @@ class CKadoApp : public CWinApp {
     // Set by the notify thread when it posts a refresh, cleared by the frame as the refresh
     // starts: notifications meanwhile are served by that refresh, not queued behind it.
     std::atomic<bool> m_bRefreshPosted{false};
+    int m_nExitStatus = 0;
 
     // Asks the frame to end (the close signal, on the notify thread). Before the frame is
     // published the request is kept and posted by the start-up once it is; true when it

@@ -10,26 +10,14 @@
 #include <thread>
 
 #include "core/KadoContract.h"
+#include "core/ObjectSecurity.h"
 #include "tests/support/Files.h"
+#include "tests/support/ObjectDescriptors.h"
 #include "tests/support/SimFixture.h"
+#include "tests/support/TrayStandIn.h"
 #include "tests/support/WaitUntil.h"
 
 namespace {
-
-class TrayStandIn {
-public:
-    TrayStandIn() {
-        WNDCLASSA wc = {};
-        wc.lpfnWndProc = ::DefWindowProcA;
-        wc.hInstance = ::GetModuleHandleA(nullptr);
-        wc.lpszClassName = KADO_WINDOW_CLASS;
-        ::RegisterClassA(&wc);
-        m_hWnd = ::CreateWindowA(KADO_WINDOW_CLASS, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                                 wc.hInstance, nullptr);
-    }
-    ~TrayStandIn() { ::DestroyWindow(m_hWnd); }
-    HWND m_hWnd;
-};
 
 // Watches the event on a thread of its own and reads the state file the moment it is
 // set: a signal sent before the writes finds the register as it was.
@@ -184,4 +172,55 @@ TEST_F(KadoCmdNotify, CtrlCLetsASwitchThatHasBegunFinish) {
             EXPECT_EQ(::WaitForSingleObject(m_event, 0), static_cast<DWORD>(WAIT_TIMEOUT)) << k.when;
         }
     }
+}
+
+namespace {
+
+class KadoCmdNotifyRights : public SimFixture {};
+
+}  // namespace
+
+// The tray program's event grants setting it and nothing more: KadoCmd opens it with that
+// one right. One it cannot set (the event of a program at a higher level refuses a lower
+// one so; here its DACL grants waiting only) is told on standard error, and the switch,
+// which was made, keeps its exit status.
+TEST_F(KadoCmdNotifyRights, ATrayProgramThatCannotBeSignalledIsTold) {
+    TrayStandIn tray;
+    ASSERT_NE(tray.m_hWnd, nullptr);
+    NamedObjectSecurity traySecurity(ObjectAudience::LogonSession, SIGNAL_EVENT_RIGHTS);
+    PSECURITY_DESCRIPTOR waitOnly = DescriptorFromSddl("D:P(A;;0x100000;;;WD)");
+    ASSERT_NE(waitOnly, nullptr);
+    SECURITY_ATTRIBUTES waitOnlyAttributes = {sizeof waitOnlyAttributes, waitOnly, FALSE};
+    struct Case {
+        const char* what;
+        SECURITY_ATTRIBUTES* security;  // no event at all when null
+        bool signalled;
+        std::vector<std::string> err;
+    } cases[] = {
+        {"the tray program's event", traySecurity.Attributes(), true, {}},
+        {"an event that grants waiting only", &waitOnlyAttributes, false,
+         {"KadoCmd: the running Kado could not be told to show the new radio state "
+          "(error 5)."}},
+        {"no event", nullptr, false,
+         {"KadoCmd: the running Kado could not be told to show the new radio state "
+          "(error 2)."}},
+    };
+    for (const Case& k : cases) {
+        SetRegister(0x1F);
+        HANDLE event =
+            k.security ? ::CreateEventA(k.security, FALSE, FALSE, KADO_NOTIFY_EVENT) : nullptr;
+        ASSERT_EQ(event != nullptr, k.security != nullptr) << k.what;
+        ProcessResult r = Run("KadoCmd.exe", {"/set=10"});
+        EXPECT_EQ(r.exitCode, 0u) << k.what;
+        EXPECT_EQ(SplitLines(r.out),
+                  (std::vector<std::string>{"Enable Wireless feature.", "Disable Bluetooth device."}))
+            << k.what;
+        EXPECT_EQ(SplitLines(r.err), k.err) << k.what;
+        if (event) {
+            EXPECT_EQ(::WaitForSingleObject(event, 0) == WAIT_OBJECT_0, k.signalled) << k.what;
+            ::CloseHandle(event);
+        }
+        EXPECT_EQ(Register(), 0x1D) << k.what;
+    }
+    ::LocalFree(waitOnly);
 }

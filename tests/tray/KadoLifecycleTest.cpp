@@ -3,11 +3,15 @@
 // missing radio library.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/EcLibrary.h"
 #include "core/KadoContract.h"
 #include "tests/support/Files.h"
 #include "tests/support/Input.h"
+#include "tests/support/ObjectDescriptors.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TrayStandIn.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/tray/KadoFixture.h"
 
@@ -74,6 +78,53 @@ TEST_F(KadoLifecycle, CloseWithNothingRunningEndsAtOnceAndStartsNothing) {
     RunAgain({"Close"});
     ASSERT_TRUE(m_kado->WaitForExit(5000));
     EXPECT_EQ(m_kado->ExitCode(), 0u);
+}
+
+// The events other programs set: this logon session and SYSTEM may set them, whatever
+// level the tray program runs at, and nothing more; the close run opens the close event
+// with that one right.
+TEST_F(KadoLifecycle, TheSignalEventsGrantSettingThemAndNothingMore) {
+    const std::string logon = LogonSid();
+    ASSERT_FALSE(logon.empty());
+    StartKado();
+    for (const char* name : {KADO_NOTIFY_EVENT, KADO_CLOSE_EVENT}) {
+        HANDLE event = ::OpenEventA(READ_CONTROL, FALSE, name);
+        ASSERT_NE(event, nullptr) << name;
+        EXPECT_EQ(ObjectDacl(event), "D:P(A;;0x100002;;;" + logon + ")(A;;0x100002;;;SY)")
+            << name;
+        ::CloseHandle(event);
+        ::SetLastError(0);
+        EXPECT_EQ(::OpenEventA(EVENT_ALL_ACCESS, FALSE, name), nullptr) << name;
+        EXPECT_EQ(::GetLastError(), DWORD(ERROR_ACCESS_DENIED)) << name;
+    }
+    RunAgain({"Close"});
+    ASSERT_TRUE(m_kado->WaitForExit(5000)) << "Close did not end the tray program";
+    EXPECT_EQ(m_kado->ExitCode(), 0u);
+}
+
+// A close run that finds the tray program's window but may not set its close event (as
+// a lower level may not set a higher one's; here its DACL grants waiting only) ends with
+// a status and a trace that say so.
+TEST_F(KadoLifecycle, ACloseRunThatCannotSignalSaysSo) {
+    TrayStandIn tray;
+    ASSERT_NE(tray.m_hWnd, nullptr);
+    PSECURITY_DESCRIPTOR waitOnly = DescriptorFromSddl("D:P(A;;0x100000;;;WD)");
+    ASSERT_NE(waitOnly, nullptr);
+    SECURITY_ATTRIBUTES attributes = {sizeof attributes, waitOnly, FALSE};
+    HANDLE close = ::CreateEventA(&attributes, FALSE, FALSE, KADO_CLOSE_EVENT);
+    ::LocalFree(waitOnly);
+    ASSERT_NE(close, nullptr);
+    ProcessOptions o = Options();
+    o.timeoutMs = 10000;
+    ProcessResult r = RunProgram(BinDir() + "\\Kado.exe", {"Close"}, o);
+    EXPECT_FALSE(r.timedOut);
+    EXPECT_EQ(r.exitCode, 3u);
+    EXPECT_NE(std::find(r.traces.begin(), r.traces.end(),
+                        "CKadoApp: the running tray program could not be told to end (error 5)"),
+              r.traces.end())
+        << ::testing::PrintToString(r.traces);
+    EXPECT_EQ(::WaitForSingleObject(close, 0), DWORD(WAIT_TIMEOUT));
+    ::CloseHandle(close);
 }
 
 TEST_F(KadoLifecycle, ExitFromTheMenuRemovesTheIconAndEndsWithZero) {

@@ -10,7 +10,7 @@
 namespace {
 
 const WORD SCAN_F13 = 0x64;
-const char kLockNotTaken[] = "SystemController: radio cycle lock not taken";
+const char kLockNotTaken[] = "SystemController: radio cycle lock not taken: held by another program";
 
 }  // namespace
 
