@@ -15,6 +15,8 @@ struct Pixels {
 
 // The screen's (or one area's) current pixels; none for an empty area.
 Pixels CaptureScreen(const RECT* area = nullptr);
+// Saves pixels as a PNG file at path (in the ANSI code page); false when it was not written.
+bool SavePng(const Pixels& pixels, const std::string& path);
 // Saves pixels as "<build>/screenshots/<name>.png" and returns the path.
 std::string SaveScreenshot(const Pixels& pixels, const std::string& name);
 // Renders an icon resource of a module at its natural size over a given background.
