@@ -21,11 +21,7 @@ TEST(CloseAction, ATrayProgramItCannotSignalIsLoggedAndEndsTheActionAsFailed) {
 
     TrayStandIn tray;
     ASSERT_NE(tray.m_hWnd, nullptr);
-    PSECURITY_DESCRIPTOR waitOnly = DescriptorFromSddl("D:P(A;;0x100000;;;WD)");
-    ASSERT_NE(waitOnly, nullptr);
-    SECURITY_ATTRIBUTES attributes = {sizeof attributes, waitOnly, FALSE};
-    HANDLE close = ::CreateEventA(&attributes, FALSE, FALSE, KADO_CLOSE_EVENT);
-    ::LocalFree(waitOnly);
+    HANDLE close = CreateWaitOnlyEvent(KADO_CLOSE_EVENT);
     ASSERT_NE(close, nullptr);
 
     DebugTextRecorder traces;

@@ -51,3 +51,12 @@ PSECURITY_DESCRIPTOR DescriptorFromSddl(const char* sddl) {
         return nullptr;
     return descriptor;
 }
+
+HANDLE CreateWaitOnlyEvent(const char* name) {
+    PSECURITY_DESCRIPTOR waitOnly = DescriptorFromSddl("D:P(A;;0x100000;;;WD)");
+    if (!waitOnly) return nullptr;
+    SECURITY_ATTRIBUTES attributes = {sizeof attributes, waitOnly, FALSE};
+    HANDLE event = ::CreateEventA(&attributes, FALSE, FALSE, name);
+    ::LocalFree(waitOnly);
+    return event;
+}

@@ -15,3 +15,6 @@ std::string DaclText(PSECURITY_DESCRIPTOR descriptor);
 std::string ObjectDacl(HANDLE object);
 // A descriptor from SDDL text, for SECURITY_ATTRIBUTES; released with LocalFree.
 PSECURITY_DESCRIPTOR DescriptorFromSddl(const char* sddl);
+// An auto-reset event named name whose DACL grants everyone waiting only, as an event of a
+// program at a higher level refuses a lower one; null when it cannot be made.
+HANDLE CreateWaitOnlyEvent(const char* name);
