@@ -1,10 +1,11 @@
 // PopupSkinBaseline: the radio pop-up's picture shown the least costly way, the floor of
 // PopupLatencyBench's second ratio. Everything is made at start from the skin archive the
-// program carries, as Kado's: the 257 x 201 background "image/W3x_map.png" and the three
-// strips of "image/kon_main.txt" decoded into GDI bitmaps, the window region cut from the
-// background's alpha, and a dialog created hidden with that region, three owner-drawn
-// buttons (ids 1001 to 1003, at the places of "image/kon_main.pos.txt") drawing the strips'
-// first cells, and a tooltip for them. While armed, a low-level keyboard hook posts every key
+// program carries, as Kado's: the 257 x 201 background "image/W3x_map.png" with the caption
+// written on it and the three strips Kado shows with both radios on, decoded into GDI
+// bitmaps, the window region cut from the background's alpha, and a dialog created hidden
+// with that region, three owner-drawn buttons (ids 1001 to 1003, at the places of
+// "image/kon_main.pos.txt") drawing the strips' cells as Kado's first look has them (the
+// first highlighted), and a tooltip for them. While armed, a low-level keyboard hook posts every key
 // to a hidden window; on E0 04 the dialog takes the foreground and shows, centred; the
 // refresh key (scan 0x71), Esc or 4 s hide it again.
 // Started without its hook: the benchmark arms and disarms it with BASELINE_ARM (wParam 1
@@ -39,9 +40,11 @@ struct SkinButton {
 };
 const SkinButton SKIN_BUTTONS[3] = {
     {IDC_BTN_BOTH_ON, "image/4wifiandbt.bmp", {14, 87}, "Wireless LAN and Bluetooth on"},
-    {IDC_BTN_WLAN_ON, "image/4wifi.bmp", {91, 87}, "Wireless LAN on"},
-    {IDC_BTN_BT_ON, "image/4bluetooth.bmp", {168, 87}, "Bluetooth on"},
+    {IDC_BTN_WLAN_ON, "image/4wifi_off.bmp", {91, 87}, "Wireless LAN on"},
+    {IDC_BTN_BT_ON, "image/4bluetooth_off.bmp", {168, 87}, "Bluetooth on"},
 };
+// The caption's box on the background: white bold serif, centred under the buttons.
+const RECT CAPTION_BOX = {0, 169, POPUP_WIDTH, POPUP_HEIGHT};
 
 // The record up to lParam, which every version of the common controls accepts.
 const UINT TOOLINFO_CLASSIC_SIZE = offsetof(TOOLINFOA, lParam) + sizeof(LPARAM);
@@ -53,6 +56,21 @@ HHOOK s_hHook = nullptr;
 HDC s_hdcBackground = nullptr;
 HDC s_hdcStrips[3] = {};
 SIZE s_cell = {};
+
+// Writes the first look's caption on the background, once.
+void WriteCaption(HINSTANCE instance, HDC background) {
+    char text[128] = {};
+    ::LoadStringA(instance, IDS_CURRENT_BOTH_ON, text, sizeof text);
+    HFONT font = ::CreateFontA(-13, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                               CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, VARIABLE_PITCH | FF_ROMAN, "Times New Roman");
+    HGDIOBJ before = ::SelectObject(background, font);
+    ::SetBkMode(background, TRANSPARENT);
+    ::SetTextColor(background, RGB(255, 255, 255));
+    RECT box = CAPTION_BOX;
+    ::DrawTextA(background, text, -1, &box, DT_CENTER | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+    ::SelectObject(background, before);
+    ::DeleteObject(font);
+}
 
 LRESULT CALLBACK HookProc(int code, WPARAM wParam, LPARAM lParam) noexcept {
     const auto* key = reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam);
@@ -101,7 +119,7 @@ INT_PTR CALLBACK PopupProc(HWND hDlg, UINT msg, WPARAM wParam, LPARAM lParam) {
             const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
             const int slot = static_cast<int>(item->CtlID) - IDC_BTN_BOTH_ON;
             if (slot < 0 || slot > 2) return FALSE;
-            const int cell = (item->itemState & ODS_SELECTED) ? 2 : 0;
+            const int cell = (item->itemState & ODS_SELECTED) ? 2 : slot == 0 ? 1 : 0;
             ::BitBlt(item->hDC, 0, 0, s_cell.cx, s_cell.cy, s_hdcStrips[slot], cell * s_cell.cx, 0, SRCCOPY);
             return TRUE;
         }
@@ -130,6 +148,7 @@ bool PreparePopup(HINSTANCE instance) {
     s_hdcBackground = ok ? DecodeToDC(archive, "image/W3x_map.png", &size) : nullptr;
     HRGN region = s_hdcBackground ? RegionOf(archive, "image/W3x_map.png") : nullptr;
     ok = region && size.cx == POPUP_WIDTH && size.cy == POPUP_HEIGHT;
+    if (ok) WriteCaption(instance, s_hdcBackground);
     for (int i = 0; ok && i < 3; ++i) {
         s_hdcStrips[i] = DecodeToDC(archive, SKIN_BUTTONS[i].strip, &strip);
         ok = s_hdcStrips[i] != nullptr;
