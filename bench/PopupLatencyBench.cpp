@@ -8,9 +8,9 @@
 //
 // The three programs run side by side for the whole sitting and take turns, every order
 // of the three in turn; only the one whose turn it is has a keyboard hook. The baselines
-// are armed and disarmed by a message; Kado's
-// frame drops and reinstalls its hook on the session lock and unlock notifications, which
-// are delivered to it here as the window messages the system sends. Each pop-up is closed
+// are armed and disarmed by a message; Kado's frame drops and reinstalls its hook on the
+// session lock and unlock notifications, which are delivered to it here as the window
+// messages the system sends. Each pop-up is closed
 // with the refresh key (scan 0x71; with "esc", with Esc by virtual-key code), then a fixed
 // pause lets the hook return to the frame (and the desktop settle) before the next turn.
 // The runs spread widely, so the distributions are printed, and the ratios of the medians
