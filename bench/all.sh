@@ -14,7 +14,7 @@ for a in "$@"; do
   esac
 done
 . "$here/prologue.sh" Kado KadoCmd HWQX Noop TrayBaseline HookBaseline PopupBaseline \
-  KadoStartupBench HookCostBench PopupLatencyBench
+  PopupSkinBaseline KadoStartupBench HookCostBench PopupLatencyBench
 export KADO_BENCH_BUILT=1
 if [ -n "$quick" ]; then
   cmd_runs=10 start_runs=5 hook_rounds=3 popup_runs=5 idle_rounds=3 idle_s=10
