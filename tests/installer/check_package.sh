@@ -9,6 +9,11 @@
 set -euo pipefail
 usage="usage: check_package.sh PACKAGE x86|x64 OTHER"
 msi="${1:?$usage}" arch="${2:?$usage}" other="${3:?$usage}"
+msi="$(realpath "$msi")" other="$(realpath "$other")"
+# msiinfo export writes a table's streams (the Icon table's) into the current folder.
+scratch="$(mktemp -d)"
+trap 'rm -rf "$scratch"' EXIT
+cd "$scratch"
 # The product's upgrade code: a package with another one no longer replaces what is installed.
 product_code="{55A68988-A8C2-4272-9525-E1941CB49A22}"
 case "$arch" in
@@ -165,8 +170,7 @@ check "no component GUID shared with the other platform's package" \
   "[ -z \"\$(comm -12 <(guids '$msi') <(guids '$other'))\" ]"
 # The custom action runs in the installer's process of the package's platform, which
 # finds its entry point by the plain name the CustomAction table gives.
-action_dll="$(mktemp)"
-trap 'rm -f "$action_dll"' EXIT
+action_dll="$scratch/KadoSetup.dll"
 msiinfo extract "$msi" Binary.KadoSetupDll >"$action_dll"
 if [ "$arch" = x64 ]; then format=pei-x86-64; else format=pei-i386; fi
 check "custom action DLL is $format" "objdump -f '$action_dll' | grep -F 'file format $format' >/dev/null"
