@@ -24,8 +24,10 @@ rm -f "$apt_dir/sources.d/"*
 for f in /etc/apt/sources.list.d/*.sources /etc/apt/sources.list.d/*.list; do
   [ -e "$f" ] && ln -s "$f" "$apt_dir/sources.d/"
 done
-mirror="$(sed -n 's/^URIs: *\([^ ]*\/debian\)$/\1/p' /etc/apt/sources.list.d/*.sources 2>/dev/null | head -n 1)"
-[ -n "$mirror" ] || mirror="$(awk '$1 == "deb" && $2 ~ /\/debian$/ {print $2; exit}' /etc/apt/sources.list 2>/dev/null)"
+# Either file may be missing: a minimal or installer-made system has only the one-line
+# sources.list, a newer one only .sources files.
+mirror="$({ sed -n 's/^URIs: *\([^ ]*\/debian\)$/\1/p' /etc/apt/sources.list.d/*.sources 2>/dev/null || true; } | head -n 1)"
+[ -n "$mirror" ] || mirror="$(awk '$1 == "deb" && $2 ~ /\/debian$/ {print $2; exit}' /etc/apt/sources.list 2>/dev/null || true)"
 cat >"$apt_dir/sources.d/kado-backports.sources" <<EOF
 Types: deb
 URIs: ${mirror:-http://deb.debian.org/debian}
