@@ -4,7 +4,8 @@
 #   run       ./run: build the x86_64 programs (no tests) and run them under wine64
 #   run-i686  ./run --i686: the same with the i686 build, and the 32-bit Wine
 #   all       (default) ./test, the packages and the benchmarks: the test programs, the
-#             installer packages, the help document, the fuzzers, and the 32-bit Wine
+#             installer packages, the help document, the fuzzers, the 32-bit Wine, and
+#             ImageMagick for tools/screenshots.sh
 # The names are the release's unversioned ones (clang, libclang-rt-dev), which each
 # Debian release points at its own compiler version. The compilers are the posix thread
 # model's (cmake/mingw-common.cmake).
@@ -15,7 +16,7 @@ run=(
   cmake make python3
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
   wine wine64
-  xvfb x11-apps imagemagick
+  xvfb
 )
 i686=(g++-mingw-w64-i686-posix binutils-mingw-w64-i686)
 rest=(
@@ -23,6 +24,7 @@ rest=(
   python3-pil clang libclang-rt-dev
   wixl msitools osslsigncode openssl
   chromium
+  imagemagick
 )
 case "$profile" in
   run) packages=("${run[@]}") wine32=0 ;;
