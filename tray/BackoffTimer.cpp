@@ -4,9 +4,11 @@
 
 #include "framework/Trace.h"
 
+UINT_PTR(WINAPI* BackoffTimer::s_pfnSetTimer)(HWND, UINT_PTR, UINT, TIMERPROC) = ::SetTimer;
+
 void BackoffTimer::Schedule(HWND window) {
     const UINT wait = NextWaitMs();
-    if (!::SetTimer(window, m_id, wait, nullptr)) {
+    if (!s_pfnSetTimer(window, m_id, wait, nullptr)) {
         TraceLastError("BackoffTimer: timer %u cannot be set: no further try", static_cast<unsigned>(m_id));
         return;
     }

@@ -20,6 +20,9 @@ public:
     // The wait of the next Schedule.
     UINT NextWaitMs() const { return m_nextMs ? m_nextMs : m_firstMs; }
 
+    // The system's call that arms the timer; tests put a recording stand-in here.
+    static UINT_PTR(WINAPI* s_pfnSetTimer)(HWND, UINT_PTR, UINT, TIMERPROC);
+
 private:
     const UINT_PTR m_id;
     const UINT m_firstMs, m_ceilingMs;

@@ -16,7 +16,9 @@ bool AllowShellMessages(HWND frame, UINT trayCallback) {
     bool allowed = true;
     for (UINT message : {TaskbarCreatedMessage(), trayCallback}) {
         if (!message) continue;
-        if (!ShellMessageFilter::s_pfnChange(frame, message, MSGFLT_ALLOW, nullptr)) {
+        if (ShellMessageFilter::s_pfnChange(frame, message, MSGFLT_ALLOW, nullptr)) {
+            Trace("ShellMessages: window %p allows message 0x%X from the shell", static_cast<void*>(frame), message);
+        } else {
             TraceLastError("ShellMessages: message 0x%X from the shell cannot be allowed", message);
             allowed = false;
         }

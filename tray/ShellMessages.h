@@ -10,7 +10,8 @@
 // the display's scaling); 0 when it could not be registered.
 UINT TaskbarCreatedMessage();
 
-// Allows the shell's messages to frame; false, traced, when Windows refused one.
+// Allows the shell's messages to frame, tracing each one allowed; false, traced, when
+// Windows refused one.
 bool AllowShellMessages(HWND frame, UINT trayCallback);
 
 // The system's call; tests put a recording stand-in here.

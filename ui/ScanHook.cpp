@@ -6,13 +6,7 @@
 HHOOK ScanHook::s_hHook = nullptr;
 HWND ScanHook::s_hwndTarget = nullptr;
 
-BOOL ScanHook::Install(HWND target, HINSTANCE module) {
-    s_hwndTarget = target;
-    if (s_hHook) Remove();
-    s_hHook = ::SetWindowsHookExA(WH_KEYBOARD_LL, HookProc, module, 0);
-    if (!s_hHook) TraceLastError("ScanHook: the keyboard hook could not be installed");
-    return s_hHook != nullptr;
-}
+BOOL ScanHook::Install(HWND target, HINSTANCE module) { return Hook(target, module, nullptr); }
 
 BOOL ScanHook::Remove() {
     BOOL removed = ::UnhookWindowsHookEx(s_hHook);
@@ -20,10 +14,19 @@ BOOL ScanHook::Remove() {
     return removed;
 }
 
+// The renewal is traced only by the install that succeeded: the trace is the evidence
+// that a new hook is in place.
 BOOL ScanHook::Renew(HINSTANCE module) {
-    if (!s_hHook) return FALSE;
-    ::OutputDebugStringA("ScanHook: the keyboard hook is installed afresh");
-    return Install(s_hwndTarget, module);
+    return s_hHook && Hook(s_hwndTarget, module, "ScanHook: the keyboard hook is installed afresh");
+}
+
+BOOL ScanHook::Hook(HWND target, HINSTANCE module, const char* installedTrace) {
+    s_hwndTarget = target;
+    if (s_hHook) Remove();
+    s_hHook = ::SetWindowsHookExA(WH_KEYBOARD_LL, HookProc, module, 0);
+    if (!s_hHook) TraceLastError("ScanHook: the keyboard hook could not be installed");
+    else if (installedTrace) ::OutputDebugStringA(installedTrace);
+    return s_hHook != nullptr;
 }
 
 // Every key passes through here: post and pass on, nothing else. Keys are never

@@ -23,6 +23,9 @@ public:
     static LRESULT CALLBACK HookProc(int code, WPARAM wParam, LPARAM lParam) noexcept;
 
 private:
+    // Install, and once the new hook is in place, traces installedTrace (when given).
+    BOOL Hook(HWND target, HINSTANCE module, const char* installedTrace);
+
     static HHOOK s_hHook;
     static HWND s_hwndTarget;
 };

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 
 #include "core/EcLibrary.h"
 #include "core/KadoContract.h"
@@ -266,19 +267,27 @@ TEST_F(KadoLifecycle, ANotificationDuringStartUpIsReadOnceTheFrameIsUp) {
     ASSERT_TRUE(m_kado->Started());
     m_frame = WaitForFrame(m_kado->ProcessId(), 10000);
     ASSERT_NE(m_frame, nullptr);
+    // The radios switch once the start-up's read is done, before the frame is up: at the
+    // first trace after that read, while the program waits in it.
+    std::atomic<bool> switched{false}, upAtSwitch{false};
+    m_kado->Watch([&](const std::string&) {
+        if (switched || Log().size() != 1) return;
+        SetRegister(0x1D);
+        upAtSwitch = WindowRect(m_frame).left == -100;
+        switched = true;
+    });
     // The notify event exists before the frame; its first read is waiting on the EC now.
     HANDLE notify = ::OpenEventA(EVENT_MODIFY_STATE, FALSE, KADO_NOTIFY_EVENT);
     ASSERT_NE(notify, nullptr);
     ::SetEvent(notify);
     ::CloseHandle(notify);
-    RECT r = {};
-    ::GetWindowRect(m_frame, &r);
-    EXPECT_NE(r.left, -100) << "the start-up was over before the notification";
+    EXPECT_NE(WindowRect(m_frame).left, -100) << "the start-up was over before the notification";
     EXPECT_TRUE(WaitUntil([&] { return Log().size() >= 2; }, 20000))
         << "the notification made during start-up was dropped";
-    const std::vector<std::string> log = Log();
-    ASSERT_GE(log.size(), 2u);
-    EXPECT_EQ(log[0].compare(0, 5, "R BB "), 0) << log[0];
-    EXPECT_EQ(log[1].compare(0, 5, "R BB "), 0) << log[1];
+    m_kado->Watch({});
+    ASSERT_TRUE(switched) << "no trace after the start-up's read";
+    EXPECT_FALSE(upAtSwitch) << "the start-up was over before the switch";
+    EXPECT_EQ(Log(), (std::vector<std::string>{"R BB 1F", "R BB 1D"}));
+    EXPECT_EQ(WaitForTrayState(147), 147u) << "the icon shows the state from before the switch";
     ExitKado();
 }

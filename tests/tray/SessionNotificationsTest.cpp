@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/support/WaitUntil.h"
+#include "tests/tray/TimerWaits.h"
 #include "tray/SessionNotifications.h"
 
 namespace {
@@ -94,4 +95,34 @@ TEST_F(SessionRegistration, AnEndBeforeTheServiceIsReadyStopsTheTriesAndUnregist
     PumpFor(2500);
     EXPECT_EQ(s_tries, 1);
     EXPECT_TRUE(s_unregistered.empty());
+}
+
+// The retries wait 1 s, then twice as long each time, up to half a minute; registered or
+// ended, no timer is left to wake the program.
+TEST_F(SessionRegistration, RetriesBackOffToHalfAMinuteAndLeaveNoTimerOnceOver) {
+    struct Case {
+        const char* what;
+        void (*end)(SessionNotifications&);
+    } cases[] = {
+        {"registered on a retry",
+         [](SessionNotifications& s) {
+             s_failuresLeft = 0;
+             EXPECT_TRUE(s.HandleTimer(TIMER_SESSION_RETRY));
+             EXPECT_TRUE(s.Registered());
+         }},
+        {"ended", [](SessionNotifications& s) { s.Unregister(); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        SessionNotifications tries;
+        TimerWaits timers;
+        s_failuresLeft = 100;
+        EXPECT_FALSE(tries.Register(window.hWnd));
+        // The timer's messages, handed over at once instead of waited for.
+        for (int i = 0; i < 6; ++i) ASSERT_TRUE(tries.HandleTimer(TIMER_SESSION_RETRY));
+        const std::vector<UINT> backOff = {1000, 2000, 4000, 8000, 16000, 30000, 30000};
+        EXPECT_EQ(timers.Waits(), backOff);
+        k.end(tries);
+        EXPECT_FALSE(::KillTimer(window.hWnd, TIMER_SESSION_RETRY)) << "a retry timer is left";
+    }
 }

@@ -6,6 +6,7 @@
 #include "core/KadoContract.h"
 #include "tests/support/DebugTextRecorder.h"
 #include "tests/support/WaitUntil.h"
+#include "tests/tray/TimerWaits.h"
 #include "tray/CTrayIcon.h"
 
 namespace {
@@ -208,6 +209,47 @@ TEST_F(TrayIconTest, AnIconTheShellCannotTakeIsTriedAgainUntilItIsUp) {
     const size_t removed = s_calls.size();
     PumpFor(2500);
     EXPECT_EQ(s_calls.size(), removed) << "a removed icon was tried again";
+}
+
+// The retries wait 1 s, then twice as long each time, up to a minute. However they end (the
+// icon up on a retry or with the next state, or removed), no timer is left to wake the
+// program, and a later refusal starts again from 1 s.
+TEST_F(TrayIconTest, RetriesBackOffToAMinuteAndLeaveNoTimerOnceOver) {
+    struct Case {
+        const char* what;
+        void (*end)(CTrayIcon&);
+    } cases[] = {
+        {"up on a retry",
+         [](CTrayIcon& tray) {
+             s_shell.available = true;
+             EXPECT_TRUE(tray.HandleTimer(TIMER_TRAY_RETRY));
+         }},
+        {"up with the next state",
+         [](CTrayIcon& tray) {
+             s_shell.available = true;
+             EXPECT_TRUE(tray.ShowState(144));
+         }},
+        {"removed", [](CTrayIcon& tray) { EXPECT_TRUE(tray.ShowState(0)); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        CommandSink frame;
+        CTrayIcon tray(128);
+        tray.SetCallbackTarget(&frame, WM_TRAY_NOTIFY);
+        TimerWaits timers;
+        s_shell = {false, false, 0};
+        EXPECT_FALSE(tray.ShowState(143));
+        // The timer's messages, handed over at once instead of waited for.
+        for (int i = 0; i < 8; ++i) ASSERT_TRUE(tray.HandleTimer(TIMER_TRAY_RETRY));
+        const std::vector<UINT> backOff = {1000, 2000, 4000, 8000, 16000, 32000, 60000, 60000, 60000};
+        EXPECT_EQ(timers.Waits(), backOff);
+        k.end(tray);
+        EXPECT_FALSE(::KillTimer(frame.m_hWnd, TIMER_TRAY_RETRY)) << "a retry timer is left";
+        timers.Clear();
+        s_shell.available = false;
+        EXPECT_FALSE(tray.ShowState(145));
+        EXPECT_EQ(timers.Waits(), std::vector<UINT>{1000}) << "the next series went on from the last";
+    }
 }
 
 TEST_F(TrayIconTest, AFailedCallIsTracedWithItsMessageAndError) {
