@@ -117,8 +117,10 @@ LRESULT CMainFrame::OnCreate(WPARAM, LPARAM) {
     m_sessions.Register(m_hWnd);
     m_hDisplayNotify = ::RegisterPowerSettingNotification(m_hWnd, &GUID_CONSOLE_DISPLAY_STATE,
                                                           DEVICE_NOTIFY_WINDOW_HANDLE);
-    if (m_hDisplayNotify) Trace("CMainFrame: window %p is told when the display comes on", static_cast<void*>(m_hWnd));
-    else TraceLastError("CMainFrame: no display notifications: a wake from modern standby goes unseen");
+    if (m_hDisplayNotify)
+        Trace("CMainFrame: window %p is told when the display comes on", static_cast<void*>(m_hWnd));
+    else
+        TraceLastError("CMainFrame: no display notifications: a wake from modern standby goes unseen");
     InstallHook();
     // Only for the Restart Manager: the Run entry starts Kado at logon, and a crash or hang
     // is not to be repeated.
