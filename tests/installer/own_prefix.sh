@@ -28,11 +28,10 @@ cleanup() {
     /usr/lib/wine/wineserver -k 2>/dev/null || true
     /usr/lib/wine/wineserver -w 2>/dev/null || true
   fi
-  # The display's own server, found by its lock file: the recorded pid may be a wrapper.
+  # Our display's server, while it still holds the display: never another tree's.
   local n pid server
-  if read -r n pid <"$KADO_BUILD/.display" 2>/dev/null &&
-     read -r server <"/tmp/.X$n-lock" 2>/dev/null &&
-     [ "$(tr '\0' ' ' <"/proc/$server/cmdline" 2>/dev/null)" = "Xvfb :$n -screen 0 1024x768x24 -nolisten tcp " ]; then
+  if read -r n pid 2>/dev/null <"$KADO_BUILD/.display" &&
+     server="$(kado_display_server "$n" "$pid")"; then
     kill "$server"
   fi
   rm -rf "$KADO_BUILD"
