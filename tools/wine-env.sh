@@ -85,7 +85,11 @@ kado_prefix() {
                'HKCU\Software\Wine\Explorer\Desktops /v Default /d 1024x768' \
                'HKCU\Software\Wine\WineDbg /v ShowCrashDialog /t REG_DWORD /d 0'; do
       # shellcheck disable=SC2086
-      WINEDEBUG=-all "$WINELOADER" reg add $key /f >/dev/null 2>&1
+      if ! WINEDEBUG=-all "$WINELOADER" reg add $key /f >>"$log" 2>&1; then
+        echo "wine-env: could not set $key in the Wine prefix $WINEPREFIX:" >&2
+        cat "$log" >&2
+        return 1
+      fi
     done
     # The desktop process wineboot started has the old settings: start over.
     /usr/lib/wine/wineserver -k

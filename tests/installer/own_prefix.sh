@@ -21,7 +21,14 @@ else
   . "$root/tools/wine-env.sh"
 fi
 
+# Until the program runs, a failure is the set-up's: it says which step failed, since the
+# script ends on the first failure and what ended it is otherwise never seen.
+running=""
 cleanup() {
+  local status=$? command="$BASH_COMMAND"
+  if [ "$status" != 0 ] && [ -z "$running" ]; then
+    echo "own_prefix: the prefix or display could not be made ready (status $status): $command" >&2
+  fi
   if [ "$arch" = x86 ]; then
     kado32_stop
   else
@@ -37,10 +44,12 @@ cleanup() {
   rm -rf "$KADO_BUILD"
 }
 trap cleanup EXIT
+if [ "$arch" = x86 ]; then kado32_start; else kado_wine_ready; fi
+# Which display and prefix the program met, for when it fails.
+echo "own_prefix: prefix $WINEPREFIX, display $DISPLAY (Xvfb $(cut -d' ' -f2 "$KADO_BUILD/.display"))" >&2
+running=1
 if [ "$arch" = x86 ]; then
-  kado32_start
   (kado32_exec "$WINELOADER" "$@")
 else
-  kado_wine_ready
   "$WINELOADER" "$@"
 fi
