@@ -91,8 +91,10 @@ kado_prefix() {
         return 1
       fi
     done
-    # The desktop process wineboot started has the old settings: start over.
-    /usr/lib/wine/wineserver -k
+    # The desktop process wineboot started has the old settings: start over. Its server
+    # ends by itself a few seconds after reg's last run, when it then has nothing to end
+    # ("-k" fails): a pause that long, as under load, must not end the set-up.
+    /usr/lib/wine/wineserver -k 2>/dev/null || true
     /usr/lib/wine/wineserver -w
     touch "$WINEPREFIX/.kado-prefix-2"
   fi
