@@ -10,6 +10,7 @@
 #include <shlobj.h>
 #include <tlhelp32.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -95,6 +96,23 @@ bool TokenIsElevated() {
     const BOOL asked = ::GetTokenInformation(token, TokenElevation, &elevation, sizeof elevation, &size);
     ::CloseHandle(token);
     return asked && elevation.TokenIsElevated;
+}
+
+BOOL CALLBACK ListWindow(HWND window, LPARAM param) {
+    char cls[64] = {}, title[128] = {};
+    ::GetClassNameA(window, cls, sizeof cls);
+    ::GetWindowTextA(window, title, sizeof title);
+    *reinterpret_cast<std::string*>(param) += std::string("  ") + cls + " \"" + title + "\"" +
+                                              (::IsWindowVisible(window) ? " shown" : " hidden") +
+                                              " of " + ProgramOf(window) + "\n";
+    return TRUE;
+}
+
+// The prefix's top-level windows, one a line, for a wait for one that ran out.
+std::string TopLevelWindows() {
+    std::string list;
+    ::EnumWindows(ListWindow, reinterpret_cast<LPARAM>(&list));
+    return list.empty() ? "  none\n" : list;
 }
 
 bool Exists(const std::string& path) {
@@ -197,14 +215,35 @@ protected:
 
     // msiexec with its verbose log, which is shown when it does not end with status.
     void Msiexec(std::vector<std::string> args, DWORD status = ERROR_SUCCESS) {
-        std::string log = m_dir.File("msiexec.log");
-        args.insert(args.end(), {"/qn", "/l*v", log});
+        args.insert(args.end(), {"/qn", "/l*v", MsiexecLogPath()});
         ProcessOptions o;
         o.timeoutMs = 180000;
         ProcessResult r = RunProgram("C:\\windows\\system32\\msiexec.exe", args, o);
-        ASSERT_FALSE(r.timedOut) << "msiexec did not finish";
+        ASSERT_FALSE(r.timedOut) << "msiexec " << args[0] << " " << args[1]
+                                 << " did not finish in 180 s\n" << Situation(true);
         ASSERT_EQ(r.exitCode, status) << "msiexec " << args[0] << " " << args[1] << "\n"
-                                      << ReadFileText(log);
+                                      << ReadFileText(MsiexecLogPath());
+    }
+
+    std::string MsiexecLogPath() const { return m_dir.File("msiexec.log"); }
+
+    // What a wait that ran out was up against: the prefix's windows, the test's Kado and
+    // its last traces, a picture of the screen, and with msiLog the last msiexec's log
+    // (that of an upgrade or uninstall whose ending or restart of Kado did not come).
+    std::string Situation(bool msiLog = false) const {
+        std::string s = "Top-level windows:\n" + TopLevelWindows();
+        if (m_kado) {
+            s += "The test's Kado (pid " + std::to_string(m_kado->ProcessId()) + ") ";
+            s += m_kado->Exited() ? "ended with status " + std::to_string(m_kado->ExitCode())
+                                  : std::string("still runs");
+            const std::vector<std::string> traces = m_kado->Traces();
+            const size_t shown = std::min<size_t>(traces.size(), 20);
+            s += "; its last " + std::to_string(shown) + " traces:\n";
+            for (size_t i = traces.size() - shown; i < traces.size(); ++i) s += "  " + traces[i] + "\n";
+        }
+        s += "Screen: " + SaveScreenshot(CaptureScreen(), "installed_failure") + "\n";
+        if (msiLog) s += "The last msiexec's log:\n" + ReadFileText(MsiexecLogPath());
+        return s;
     }
 
     void ExpectInstalled(const char* version, bool simulator) {
@@ -255,7 +294,7 @@ protected:
                                                  std::vector<std::string>{}, SimOptions());
         EXPECT_TRUE(m_kado->Started());
         HWND frame = WaitForFrame(m_kado->ProcessId(), 15000);
-        EXPECT_NE(frame, nullptr) << "the installed Kado shows no window";
+        EXPECT_NE(frame, nullptr) << "the installed Kado shows no window in 15 s\n" << Situation();
         return frame;
     }
 
@@ -274,14 +313,15 @@ protected:
             TapScanKey(0x04, true);
             WaitUntil([&] { return (popup = FindPopup(m_kado->ProcessId())) != nullptr; }, 1000);
         }
-        ASSERT_NE(popup, nullptr) << "the radio hotkey opened no pop-up";
+        ASSERT_NE(popup, nullptr) << "the radio hotkey opened no pop-up in 6 s\n" << Situation();
         TapVirtualKey(VK_F1);
         const std::string asked = "OpenHelpFile: " + m_installDir + "\\tvHelp.mht";
         EXPECT_TRUE(WaitUntil([&] { return m_kado->HasTraceStartingWith(asked); }))
-            << "F1 did not ask for " << m_installDir << "\\tvHelp.mht";
+            << "F1 did not ask for " << m_installDir << "\\tvHelp.mht in 5 s\n" << Situation();
         TapVirtualKey(VK_ESCAPE);
         WaitUntil([&] { return FindPopup(m_kado->ProcessId()) == nullptr; });
-        EXPECT_EQ(FindPopup(m_kado->ProcessId()), nullptr) << "the pop-up did not close";
+        EXPECT_EQ(FindPopup(m_kado->ProcessId()), nullptr) << "the pop-up did not close in 5 s\n"
+                                                           << Situation();
     }
 
     void ExpectAboutBoxShows(HWND frame, const std::string& line) {
@@ -292,7 +332,7 @@ protected:
             ::PostMessageA(frame, WM_COMMAND, 57664, 0);  // "&About Tovani"
             WaitUntil([&] { return (box = ::FindWindowA(nullptr, "About Tovani")) != nullptr; }, 1000);
         }
-        ASSERT_NE(box, nullptr) << "the about box did not open";
+        ASSERT_NE(box, nullptr) << "the about box did not open in 6 s\n" << Situation();
         // Found as soon as its window exists: its version line comes with its set-up.
         char text[128] = {};
         WaitUntil([&] {
@@ -303,7 +343,7 @@ protected:
         SaveScreenshot(CaptureScreen(), "installed_about");
         ::PostMessageA(box, WM_COMMAND, IDCANCEL, 0);  // Esc
         WaitUntil([&] { return !::IsWindow(box); });
-        EXPECT_FALSE(::IsWindow(box)) << "the about box did not close";
+        EXPECT_FALSE(::IsWindow(box)) << "the about box did not close in 5 s\n" << Situation();
     }
 
     TempDir m_dir;
@@ -333,11 +373,13 @@ TEST_F(InstalledPackage, InstallsWithTheSimulatorRunsUpgradesAndUninstallsWhileK
     // The upgrade replaces the program file of the running Kado: it is ended first, and
     // the new one started again when the upgrade is done.
     ASSERT_NO_FATAL_FAILURE(Msiexec({"/i", newer, "SIMULATOR=1"}));
-    EXPECT_TRUE(m_kado->WaitForExit(2000)) << "Kado still runs after the upgrade";
+    EXPECT_TRUE(m_kado->WaitForExit(2000)) << "Kado still runs 2 s after the upgrade\n"
+                                           << Situation(true);
     ExpectInstalled(KADO_NEWER_VERSION, true);
     HWND restarted = nullptr;
     WaitUntil([&] { return (restarted = FindFrame()) != nullptr; }, 15000);
-    ASSERT_NE(restarted, nullptr) << "the upgrade did not start Kado again";
+    ASSERT_NE(restarted, nullptr) << "the upgrade did not start Kado again in 15 s\n"
+                                  << Situation(true);
     EXPECT_EQ(ProgramOf(restarted), m_installDir + "\\Kado.exe");
     // Wine gives every process the administrator's full token, as an elevated prompt gives
     // msiexec: the new Kado must then come from the desktop's shell, never from the
@@ -349,17 +391,18 @@ TEST_F(InstalledPackage, InstallsWithTheSimulatorRunsUpgradesAndUninstallsWhileK
     // Ended as a user would, to start it again under the test's watch.
     RunProgram(m_installDir + "\\Kado.exe", {"Close"}, SimOptions());
     EXPECT_TRUE(WaitUntil([] { return FindFrame() == nullptr; }, 15000))
-        << "the restarted Kado did not end on \"Kado Close\"";
+        << "the restarted Kado did not end in 15 s on \"Kado Close\"\n" << Situation();
 
     frame = StartInstalledKado();
     ASSERT_NE(frame, nullptr);
     CheckInstalledKado(frame, KADO_NEWER_VERSION);
     ASSERT_NO_FATAL_FAILURE(Msiexec({"/x", newer}));
-    ASSERT_TRUE(m_kado->WaitForExit(2000)) << "Kado still runs after the uninstall";
+    ASSERT_TRUE(m_kado->WaitForExit(2000)) << "Kado still runs 2 s after the uninstall\n"
+                                           << Situation(true);
     EXPECT_EQ(m_kado->ExitCode(), 0u) << "Kado did not end by its own close";
     ExpectNothingLeft();
     EXPECT_FALSE(WaitUntil([] { return FindFrame() != nullptr; }, 3000))
-        << "the uninstall started Kado again";
+        << "the uninstall started Kado again\n" << Situation(true);
 }
 
 TEST_F(InstalledPackage, LeavesTheSimulatorOutUnlessAskedForAndAddsItLater) {

@@ -21,27 +21,35 @@ else
   . "$root/tools/wine-env.sh"
 fi
 
+# Until the program runs, a failure is the set-up's: it says which step failed, since the
+# script ends on the first failure and what ended it is otherwise never seen.
+running=""
 cleanup() {
+  local status=$? command="$BASH_COMMAND"
+  if [ "$status" != 0 ] && [ -z "$running" ]; then
+    echo "own_prefix: the prefix or display could not be made ready (status $status): $command" >&2
+  fi
   if [ "$arch" = x86 ]; then
     kado32_stop
   else
     /usr/lib/wine/wineserver -k 2>/dev/null || true
     /usr/lib/wine/wineserver -w 2>/dev/null || true
   fi
-  # The display's own server, found by its lock file: the recorded pid may be a wrapper.
+  # Our display's server, while it still holds the display: never another tree's.
   local n pid server
-  if read -r n pid <"$KADO_BUILD/.display" 2>/dev/null &&
-     read -r server <"/tmp/.X$n-lock" 2>/dev/null &&
-     [ "$(tr '\0' ' ' <"/proc/$server/cmdline" 2>/dev/null)" = "Xvfb :$n -screen 0 1024x768x24 -nolisten tcp " ]; then
+  if read -r n pid 2>/dev/null <"$KADO_BUILD/.display" &&
+     server="$(kado_display_server "$n" "$pid")"; then
     kill "$server"
   fi
   rm -rf "$KADO_BUILD"
 }
 trap cleanup EXIT
+if [ "$arch" = x86 ]; then kado32_start; else kado_wine_ready; fi
+# Which display and prefix the program met, for when it fails.
+echo "own_prefix: prefix $WINEPREFIX, display $DISPLAY (Xvfb $(cut -d' ' -f2 "$KADO_BUILD/.display"))" >&2
+running=1
 if [ "$arch" = x86 ]; then
-  kado32_start
   (kado32_exec "$WINELOADER" "$@")
 else
-  kado_wine_ready
   "$WINELOADER" "$@"
 fi
