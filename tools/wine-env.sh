@@ -12,10 +12,13 @@ export WINEDEBUG="${WINEDEBUG:--all}"
 kado_lock() { exec 9>"$KADO_BUILD/.wine.lock"; flock 9; }
 kado_unlock() { flock -u 9; exec 9>&-; }
 
-# The pid of the X server that holds display N's lock, if it is PID.
+# The pid of the X server that holds display N's lock, if it is PID and still runs: a
+# server that was killed leaves its lock behind, naming a pid that is gone or, later,
+# another program's.
 kado_display_server() {
   local server
-  read -r server 2>/dev/null <"/tmp/.X$1-lock" && [ "$server" = "$2" ] && echo "$server"
+  read -r server 2>/dev/null <"/tmp/.X$1-lock" && [ "$server" = "$2" ] && kado_running "$server" &&
+    [ "$(ps -o comm= -p "$server")" = Xvfb ] && echo "$server"
 }
 
 # Whether process PID runs: a server we started is not our child, and once it has exited
@@ -30,7 +33,7 @@ kado_running() {
 # exits, seconds later, on finding the number taken. Our pickers take turns too, so that
 # two trees starting at once do not choose the same number.
 kado_display() {
-  local f="$KADO_BUILD/.display" log="$KADO_BUILD/xvfb.log" n pid tried=""
+  local f="$KADO_BUILD/.display" log="$KADO_BUILD/xvfb.log" n pid holder tried=""
   if [ -f "$f" ]; then
     read -r n pid <"$f" || true
     if [ -n "${pid:-}" ] && kado_display_server "$n" "$pid" >/dev/null; then
@@ -41,7 +44,13 @@ kado_display() {
   exec 8>>/tmp/.kado-display.lock
   flock 8
   for n in $(seq 90 140); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] && continue
+    # A lock whose process has gone is free: Xvfb replaces it, and its socket.
+    if [ -e "/tmp/.X$n-lock" ]; then
+      read -r holder 2>/dev/null <"/tmp/.X$n-lock" || true
+      kado_running "${holder:-0}" && continue
+    elif [ -e "/tmp/.X11-unix/X$n" ]; then
+      continue
+    fi
     # A server that fails on five free numbers fails for a reason of its own.
     [ "$(wc -w <<<"$tried")" -lt 5 ] || break
     tried="$tried :$n"

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Build trees that ask for a display at the same moment each get an Xvfb of their own. A
 # tree that took another's server for its own would show its programs beside the other
-# tree's, and end that server when it is done with it.
+# tree's, and end that server when it is done with it; one that kept a killed server's
+# display would start its programs without any.
 #   check_display.sh
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -44,5 +45,24 @@ for round in 1 2 3; do
   stop_servers
   rm -rf "${scratch:?}"/*
 done
+# A server killed outright leaves its lock and socket behind, naming it: the tree that
+# recorded it gets a new one, not a display without a server.
+t="$scratch/killed"
+mkdir "$t"
+KADO_BUILD="$t" kado_display
+read -r n pid <"$t/.display"
+kill -KILL "$pid"
+for _ in $(seq 1 100); do kado_running "$pid" || break; sleep 0.1; done
+if ! KADO_BUILD="$t" kado_display; then
+  echo "FAIL: no display after the tree's server was killed" >&2; fail=1
+else
+  read -r n2 pid2 <"$t/.display"
+  if [ "$pid2" = "$pid" ] || ! kado_display_server "$n2" "$pid2" >/dev/null; then
+    echo "FAIL: after its server $pid was killed, the tree was given :$n2 of $pid2, which no server holds" >&2
+    fail=1
+  fi
+fi
+stop_servers
+
 [ "$fail" = 0 ] && echo "every tree had a display of its own"
 exit "$fail"
