@@ -1,6 +1,7 @@
 // The frame's own wiring, on Kado's own frame: what it asks Windows for at start-up (the
 // shell's messages let in, the display's state told), read in its trace since Wine acts on
-// neither; and its retry timer carrying an icon the shell refused through to the shell.
+// neither; and its retry timer carrying an icon the shell refused through to the shell, and
+// a session registration refused at logon through to the session service.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -10,6 +11,8 @@
 #include <thread>
 
 #include "core/KadoContract.h"
+#include "tests/support/Files.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/tray/KadoFixture.h"
 
@@ -70,6 +73,27 @@ std::string WindowText(HWND window) {
     return text;
 }
 
+// Wine's own setting for one program: load library's copy from the program's folder rather
+// than Wine's built-in one. Windows has no such setting and needs none.
+class WineLoadsNativeFor {
+public:
+    WineLoadsNativeFor(const std::string& exe, const char* library)
+        : m_key("Software\\Wine\\AppDefaults\\" + exe) {
+        HKEY key = nullptr;
+        if (::RegCreateKeyExA(HKEY_CURRENT_USER, (m_key + "\\DllOverrides").c_str(), 0, nullptr, 0, KEY_SET_VALUE,
+                              nullptr, &key, nullptr) != ERROR_SUCCESS)
+            return;
+        ::RegSetValueExA(key, library, 0, REG_SZ, reinterpret_cast<const BYTE*>("native,builtin"), 15);
+        ::RegCloseKey(key);
+    }
+    ~WineLoadsNativeFor() { ::RegDeleteTreeA(HKEY_CURRENT_USER, m_key.c_str()); }
+    WineLoadsNativeFor(const WineLoadsNativeFor&) = delete;
+    WineLoadsNativeFor& operator=(const WineLoadsNativeFor&) = delete;
+
+private:
+    std::string m_key;
+};
+
 class KadoFrameWiring : public KadoTest {};
 
 }  // namespace
@@ -109,4 +133,25 @@ TEST_F(KadoFrameWiring, AStateTheShellRefusedIsShownThroughTheFramesRetryTimer) 
     }
     EXPECT_EQ(WaitForTrayState(145, 10000), 145u) << "the state never reached the shell";
     ExitKado();
+}
+
+// Right after logon the session service refuses the registration; the frame's retry timer
+// asks again a second later, and the frame hears of locks and unlocks from then on. The
+// stand-in service is loaded from the copy of Kado's folder, as Windows loads a library
+// that is not one of its known ones; Wine, which prefers its own, is told so for the copy.
+TEST_F(KadoFrameWiring, ASessionRegistrationRefusedAtLogonIsMadeThroughTheFramesRetryTimer) {
+    const char exe[] = "KadoAtLogon.exe";
+    TempDir dir;
+    ASSERT_TRUE(CopyFileTo(BinDir() + "\\Kado.exe", dir.File(exe)));
+    ASSERT_TRUE(CopyFileTo(BinDir() + "\\HWQX.dll", dir.File("HWQX.dll")));
+    ASSERT_TRUE(CopyFileTo(BinDir() + "\\late-session\\WTSAPI32.dll", dir.File("WTSAPI32.dll")));
+    WineLoadsNativeFor override(exe, "wtsapi32");
+    StartKado({}, dir.File(exe));
+    const std::string prefix = "LateSessionService: window " + WindowText(m_frame);
+    ASSERT_EQ(m_kado->Count(prefix + " refused"), 1u) << "Kado did not load the stand-in service";
+    EXPECT_TRUE(m_kado->WaitForCount(prefix + " registered", 1, 10000)) << "the registration was not made again";
+    EXPECT_TRUE(m_kado->WaitForCount("SessionNotifications: registered", 1, 5000));
+    ExitKado();
+    EXPECT_EQ(m_kado->Count(prefix + " registered"), 1u);
+    EXPECT_EQ(m_kado->Count(prefix + " unregistered"), 1u);
 }
