@@ -44,13 +44,15 @@ kado_display() {
   exec 8>>/tmp/.kado-display.lock
   flock 8
   for n in $(seq 90 140); do
-    # A lock whose process has gone is free: Xvfb replaces it, and its socket.
+    # A killed server's lock and socket free nothing by themselves: removed here, so that
+    # the wait below sees only the new server's socket, not one nobody listens on.
     if [ -e "/tmp/.X$n-lock" ]; then
+      holder=""
       read -r holder 2>/dev/null <"/tmp/.X$n-lock" || true
-      kado_running "${holder:-0}" && continue
-    elif [ -e "/tmp/.X11-unix/X$n" ]; then
-      continue
+      { [ -n "$holder" ] && ! kado_running "$holder"; } || continue
+      rm -f "/tmp/.X$n-lock" "/tmp/.X11-unix/X$n"
     fi
+    [ -e "/tmp/.X11-unix/X$n" ] && continue
     # A server that fails on five free numbers fails for a reason of its own.
     [ "$(wc -w <<<"$tried")" -lt 5 ] || break
     tried="$tried :$n"
